@@ -1,0 +1,102 @@
+#pragma once
+// All Unicode work of the program goes through here (ICU underneath). Text is UTF-8 std::string throughout;
+// a "character" is an extended grapheme cluster. Thread-safe: every function may be called from any thread.
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace velto::Text {
+
+// --- Decoding -------------------------------------------------------------------------------------------
+
+// Decodes bytes as UTF-8, replacing every invalid sequence by U+FFFD. Never fails.
+std::string decodeUtf8Lossy(std::string_view bytes);
+bool isValidUtf8(std::string_view bytes);
+std::u16string toUtf16(std::string_view utf8);
+std::string fromUtf16(std::u16string_view utf16);
+std::u32string toUtf32(std::string_view utf8);
+std::string fromUtf32(std::u32string_view utf32);
+std::string fromCodePoint(char32_t scalar);
+
+// --- Trimming -------------------------------------------------------------------------------------------
+
+// Space separators (General_Category Zs) and the tab: the "trimmed" of the program. Line breaks stay.
+bool isSpaceOrTab(char32_t scalar);
+std::string trimSpaces(std::string_view text);
+// The White_Space property, line breaks included.
+bool isWhitespaceOrNewline(char32_t scalar);
+std::string trimWhitespaceAndNewlines(std::string_view text);
+
+// --- Characters (extended grapheme clusters) ------------------------------------------------------------
+
+struct CharacterRange {
+    std::size_t offset = 0; // byte offset in the UTF-8 text
+    std::size_t length = 0; // byte length
+    bool operator==(const CharacterRange&) const = default;
+};
+
+// Ranges tile the text as given; ill-formed bytes count as U+FFFD, so the offsets stay valid for the input.
+// Functions below that give text back (characters, prefixCharacters, ...) give its lossy decoding instead.
+std::vector<CharacterRange> characterRanges(std::string_view text);
+// The characters as separate strings, in order.
+std::vector<std::string> characters(std::string_view text);
+std::size_t characterCount(std::string_view text);
+// Byte offset where the character with this index starts; the text's size for index >= count.
+std::size_t byteOffsetOfCharacter(std::string_view text, std::size_t characterIndex);
+// Index of the character containing this byte offset; the character count for offset >= size.
+std::size_t characterIndexAtByteOffset(std::string_view text, std::size_t byteOffset);
+// The first count characters / the text from character index on.
+std::string prefixCharacters(std::string_view text, std::size_t count);
+std::string dropCharacters(std::string_view text, std::size_t count);
+
+// Character classes, applied to one character (its first scalar where the rule says so).
+bool isLetter(std::string_view character);     // first scalar Alphabetic
+bool isNumber(std::string_view character);     // first scalar has a numeric type
+bool isWhitespace(std::string_view character); // first scalar White_Space
+bool isCased(std::string_view character);
+bool isLowercase(std::string_view character);
+bool isUppercase(std::string_view character);
+
+bool containsWhitespace(std::string_view text);
+std::string removingWhitespace(std::string_view text);
+
+// --- Equivalence and case -------------------------------------------------------------------------------
+
+std::string nfc(std::string_view text);
+std::string nfd(std::string_view text);
+bool canonicallyEqual(std::string_view a, std::string_view b);
+// Case mapping in the root locale: a Turkish user's "I" still lower-cases to "i".
+std::string lowercased(std::string_view text);
+std::string uppercased(std::string_view text);
+// Full case folding, for case-insensitive equality that does not depend on the locale.
+std::string caseFolded(std::string_view text);
+bool caseInsensitiveEqual(std::string_view a, std::string_view b);
+// On whole characters, canonically equivalent: "é" has the prefix "é" written either way, but not "e".
+bool hasPrefix(std::string_view text, std::string_view prefix);
+bool hasSuffix(std::string_view text, std::string_view suffix);
+// Case-insensitive prefix test on characters (folded, canonically equivalent).
+bool hasPrefixCaseInsensitive(std::string_view text, std::string_view prefix);
+
+// --- Localized comparison -------------------------------------------------------------------------------
+
+// Case-insensitive comparison in the given locale (ICU locale id such as "en_US" or "de"): -1, 0 or 1.
+// Accents still count; digits are compared as text. An unknown locale id falls back to the root order.
+// One collator per locale is kept for the life of the process.
+int localizedCaseInsensitiveCompare(std::string_view a, std::string_view b, const std::string& locale);
+// True when a sorts strictly before b; the order of a stable sort by name.
+bool localizedCaseInsensitiveLess(std::string_view a, std::string_view b, const std::string& locale);
+
+// --- Properties and names -------------------------------------------------------------------------------
+
+// The Unicode character name of a scalar ("GRINNING FACE"); empty when it has none.
+std::string characterName(char32_t scalar);
+
+// --- Splitting and joining helpers ----------------------------------------------------------------------
+
+// Splits at every occurrence of the separator (bytes), keeping empty pieces.
+std::vector<std::string> split(std::string_view text, std::string_view separator);
+std::string join(const std::vector<std::string>& pieces, std::string_view separator);
+
+} // namespace velto::Text

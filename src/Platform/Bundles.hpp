@@ -1,0 +1,24 @@
+#pragma once
+// Application bundles and their information dictionaries. Any thread (reads run on the userInitiated runner).
+
+#include "Base/PropertyValue.hpp"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace velto {
+
+class Bundles {
+public:
+    virtual ~Bundles() = default;
+    // The information dictionary of the bundle at this path (a ".app" folder's Contents/Info.plist, binary
+    // or XML; on Linux also a desktop entry, presented with the same keys); none when unreadable.
+    virtual std::optional<PropertyDictionary> infoDictionary(const std::string& bundlePath) const = 0;
+    // Property-list file contents (binary or XML); none when it is no property list.
+    virtual std::optional<PropertyValue> readPropertyList(const std::string& path) const = 0;
+    // Further places the platform keeps applications that are not bundles (desktop entries on Linux).
+    virtual std::vector<std::string> platformApplicationPaths() const = 0;
+};
+
+} // namespace velto

@@ -1,0 +1,524 @@
+#include "Base/Text.hpp"
+
+#include <gtest/gtest.h>
+#include <unicode/locid.h>
+
+#include <algorithm>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace velto {
+namespace {
+
+using Text::CharacterRange;
+
+// --- Decoding -------------------------------------------------------------------------------------------
+
+struct DecodeCase {
+    std::string bytes;
+    std::string decoded;
+};
+
+TEST(TextDecoding, LossyDecodingReplacesEachIllFormedSubpart) {
+    const std::string fffd = "\xEF\xBF\xBD";
+    const std::vector<DecodeCase> cases = {
+        {"", ""},
+        {"abc", "abc"},
+        {"\xC3\xA9\xF0\x9F\x98\x80", "\xC3\xA9\xF0\x9F\x98\x80"},
+        {"a\xFF"
+         "b",
+         "a" + fffd + "b"},
+        {"\xE2\x82", fffd},                              // truncated three-byte sequence: one replacement
+        {"\xF0\x9F\x98", fffd},                          // truncated four-byte sequence: one replacement
+        {"\xE2\x82x", fffd + "x"},                       // truncated in the middle of the text
+        {"\xC0\x80", fffd + fffd},                       // overlong encoding
+        {"\xED\xA0\x80", fffd + fffd + fffd},            // an encoded surrogate
+        {"\xF4\x90\x80\x80", fffd + fffd + fffd + fffd}, // beyond U+10FFFF
+        {"\x80", fffd},                                  // lone continuation byte
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(Text::decodeUtf8Lossy(c.bytes), c.decoded) << c.bytes;
+        EXPECT_EQ(Text::isValidUtf8(c.bytes), c.bytes == c.decoded) << c.bytes;
+        EXPECT_TRUE(Text::isValidUtf8(Text::decodeUtf8Lossy(c.bytes)));
+    }
+}
+
+TEST(TextDecoding, ConversionsBetweenEncodingsReplaceWhatIsNotAScalar) {
+    EXPECT_EQ(Text::toUtf16("a\xF0\x9F\x98\x80"), u"a\U0001F600");
+    EXPECT_EQ(Text::fromUtf16(u"a\U0001F600"), "a\xF0\x9F\x98\x80");
+    EXPECT_EQ(Text::fromUtf16(std::u16string{0xD800, u'x'}), "\xEF\xBF\xBDx"); // lone lead surrogate
+    EXPECT_EQ(Text::fromUtf16(std::u16string{u'x', 0xDC00}), "x\xEF\xBF\xBD"); // lone trail surrogate
+    EXPECT_EQ(Text::toUtf32("\xC3\xA9\xFF"), (std::u32string{0xE9, 0xFFFD}));
+    EXPECT_EQ(Text::fromUtf32(std::u32string{U'a', 0x110000, 0xDFFF}), "a\xEF\xBF\xBD\xEF\xBF\xBD");
+    EXPECT_EQ(Text::fromCodePoint(0x1F600), "\xF0\x9F\x98\x80");
+    EXPECT_EQ(Text::fromCodePoint(0x7F), "\x7F");
+    EXPECT_EQ(Text::fromCodePoint(0x7FF), "\xDF\xBF");
+    EXPECT_EQ(Text::fromCodePoint(0xD800), "\xEF\xBF\xBD");
+}
+
+// --- Trimming -------------------------------------------------------------------------------------------
+
+struct TrimCase {
+    std::string text;
+    std::string spacesTrimmed;
+    std::string whitespaceTrimmed;
+};
+
+TEST(TextTrimming, SpacesAndTabsOnlyOrAllWhitespace) {
+    const std::vector<TrimCase> cases = {
+        {"", "", ""},
+        {"   ", "", ""},
+        {"  hello  ", "hello", "hello"},
+        {"\thello\t", "hello", "hello"},
+        {"a b", "a b", "a b"},
+        // No-break space, ideographic space, em space: all space separators.
+        {"\xC2\xA0\xE3\x80\x80hello\xE2\x80\x83", "hello", "hello"},
+        // Line breaks stay for the plain trim.
+        {"\nhello\n", "\nhello\n", "hello"},
+        {" \n hello \n ", "\n hello \n", "hello"},
+        {"  word\n\n", "word\n\n", "word"},
+        {"line1\nline2\n", "line1\nline2\n", "line1\nline2"},
+        // Line separator, next line, CR LF.
+        {"\r\n\xE2\x80\xA8x\xC2\x85", "\r\n\xE2\x80\xA8x\xC2\x85", "x"},
+        // A zero-width space is a format character, not a space.
+        {"\xE2\x80\x8Bx", "\xE2\x80\x8Bx", "\xE2\x80\x8Bx"},
+        {" \xC3\xA9 ", "\xC3\xA9", "\xC3\xA9"},
+        // Ill-formed bytes are decoded first and are not whitespace.
+        {" \xFF ", "\xEF\xBF\xBD", "\xEF\xBF\xBD"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(Text::trimSpaces(c.text), c.spacesTrimmed) << c.text;
+        EXPECT_EQ(Text::trimWhitespaceAndNewlines(c.text), c.whitespaceTrimmed) << c.text;
+    }
+}
+
+TEST(TextTrimming, ScalarSets) {
+    for (const char32_t c : {U' ', U'\t', char32_t{0xA0}, char32_t{0x1680}, char32_t{0x2000},
+                             char32_t{0x202F}, char32_t{0x3000}}) {
+        EXPECT_TRUE(Text::isSpaceOrTab(c)) << static_cast<unsigned>(c);
+        EXPECT_TRUE(Text::isWhitespaceOrNewline(c)) << static_cast<unsigned>(c);
+    }
+    for (const char32_t c :
+         {U'\n', U'\r', U'\v', U'\f', char32_t{0x85}, char32_t{0x2028}, char32_t{0x2029}}) {
+        EXPECT_FALSE(Text::isSpaceOrTab(c)) << static_cast<unsigned>(c);
+        EXPECT_TRUE(Text::isWhitespaceOrNewline(c)) << static_cast<unsigned>(c);
+    }
+    for (const char32_t c :
+         {U'a', char32_t{0x200B}, char32_t{0xFEFF}, char32_t{0xD800}, char32_t{0x110000}}) {
+        EXPECT_FALSE(Text::isSpaceOrTab(c)) << static_cast<unsigned>(c);
+        EXPECT_FALSE(Text::isWhitespaceOrNewline(c)) << static_cast<unsigned>(c);
+    }
+}
+
+// --- Characters -----------------------------------------------------------------------------------------
+
+struct ClusterCase {
+    std::string text;
+    std::vector<std::string> characters;
+};
+
+TEST(TextCharacters, ExtendedGraphemeClusters) {
+    const std::vector<ClusterCase> cases = {
+        {"", {}},
+        {"abc", {"a", "b", "c"}},
+        {"e\xCC\x81x", {"e\xCC\x81", "x"}},                                          // e + combining acute
+        {"a\r\nb", {"a", "\r\n", "b"}},                                              // CR LF is one character
+        {"\n\r", {"\n", "\r"}},                                                      // LF CR is two
+        {"\xF0\x9F\x91\xA8\xE2\x80\x8D\xF0\x9F\x91\xA9\xE2\x80\x8D\xF0\x9F\x91\xA7", // family, ZWJ sequence
+         {"\xF0\x9F\x91\xA8\xE2\x80\x8D\xF0\x9F\x91\xA9\xE2\x80\x8D\xF0\x9F\x91\xA7"}},
+        {"\xF0\x9F\x87\xB8\xF0\x9F\x87\xAA\xF0\x9F\x87\xA9\xF0\x9F\x87\xAA", // two flags
+         {"\xF0\x9F\x87\xB8\xF0\x9F\x87\xAA", "\xF0\x9F\x87\xA9\xF0\x9F\x87\xAA"}},
+        {"\xF0\x9F\x91\x8D\xF0\x9F\x8F\xBDx",
+         {"\xF0\x9F\x91\x8D\xF0\x9F\x8F\xBD", "x"}}, // skin-tone modifier
+        {"\xE1\x84\x80\xE1\x85\xA1\xE1\x86\xA8", {"\xE1\x84\x80\xE1\x85\xA1\xE1\x86\xA8"}}, // Hangul jamo
+        {"\xE0\xA4\xA8\xE0\xA4\xBF",
+         {"\xE0\xA4\xA8\xE0\xA4\xBF"}}, // Devanagari consonant + spacing vowel sign
+        {"1\xEF\xB8\x8F\xE2\x83\xA3", {"1\xEF\xB8\x8F\xE2\x83\xA3"}}, // keycap
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(Text::characters(c.text), c.characters) << c.text;
+        EXPECT_EQ(Text::characterCount(c.text), c.characters.size()) << c.text;
+        std::vector<CharacterRange> expectedRanges;
+        std::size_t offset = 0;
+        for (const auto& character : c.characters) {
+            expectedRanges.push_back({offset, character.size()});
+            offset += character.size();
+        }
+        EXPECT_EQ(Text::characterRanges(c.text), expectedRanges) << c.text;
+    }
+}
+
+TEST(TextCharacters, ByteOffsetsAndCharacterIndicesBothWays) {
+    // a(0) e+acute(1..3) grinning face(4..7) b(8); nine bytes, four characters.
+    const std::string text = "ae\xCC\x81\xF0\x9F\x98\x80"
+                             "b";
+    ASSERT_EQ(text.size(), 9u);
+    const std::vector<std::pair<std::size_t, std::size_t>> offsetOfIndex = {{0, 0}, {1, 1}, {2, 4},
+                                                                            {3, 8}, {4, 9}, {100, 9}};
+    for (const auto& [index, offset] : offsetOfIndex) {
+        EXPECT_EQ(Text::byteOffsetOfCharacter(text, index), offset) << index;
+    }
+    const std::vector<std::pair<std::size_t, std::size_t>> indexAtOffset = {
+        {0, 0}, {1, 1}, {2, 1}, {3, 1}, {4, 2}, {7, 2}, {8, 3}, {9, 4}, {100, 4}};
+    for (const auto& [offset, index] : indexAtOffset) {
+        EXPECT_EQ(Text::characterIndexAtByteOffset(text, offset), index) << offset;
+    }
+    EXPECT_EQ(Text::byteOffsetOfCharacter("", 0), 0u);
+    EXPECT_EQ(Text::characterIndexAtByteOffset("", 0), 0u);
+    EXPECT_EQ(Text::byteOffsetOfCharacter("a\r\nb", 2), 3u);
+
+    EXPECT_EQ(Text::prefixCharacters(text, 0), "");
+    EXPECT_EQ(Text::prefixCharacters(text, 2), "ae\xCC\x81");
+    EXPECT_EQ(Text::prefixCharacters(text, 10), text);
+    EXPECT_EQ(Text::dropCharacters(text, 2), "\xF0\x9F\x98\x80"
+                                             "b");
+    EXPECT_EQ(Text::dropCharacters(text, 0), text);
+    EXPECT_EQ(Text::dropCharacters(text, 10), "");
+}
+
+TEST(TextCharacters, IllFormedInputIsWalkedSafely) {
+    const std::vector<std::string> inputs = {
+        "\xFF",
+        "a\xFF",
+        "\xE2\x82",
+        "\xC3\xA9\xE2\x82",
+        "e\xCC",
+        "\xF0\x9F\x98",
+        "\xED\xA0\x80x",
+        "\xCC\x81\xCC\x81",
+        "\x80\x80\x80",
+        "\xF0\x9F\x91\xA8\xE2\x80",
+        "\xE2\x80\x8D\xFF\xF0\x9F\x91\xA9",
+        std::string("a\0b\xC0", 4),
+    };
+    for (const auto& text : inputs) {
+        // The ranges tile the text as given, without gaps or overlaps.
+        const auto ranges = Text::characterRanges(text);
+        std::size_t offset = 0;
+        for (const auto& range : ranges) {
+            EXPECT_EQ(range.offset, offset) << text;
+            EXPECT_GT(range.length, 0u) << text;
+            offset += range.length;
+        }
+        EXPECT_EQ(offset, text.size()) << text;
+        EXPECT_EQ(Text::characterCount(text), ranges.size()) << text;
+        EXPECT_EQ(Text::byteOffsetOfCharacter(text, ranges.size()), text.size()) << text;
+        EXPECT_EQ(Text::characterIndexAtByteOffset(text, text.size()), ranges.size()) << text;
+
+        // Functions that give text give well-formed text: the lossy decoding, split into characters.
+        const auto pieces = Text::characters(text);
+        EXPECT_EQ(Text::join(pieces, ""), Text::decodeUtf8Lossy(text)) << text;
+        for (const auto& piece : pieces) {
+            EXPECT_TRUE(Text::isValidUtf8(piece)) << text;
+        }
+        EXPECT_TRUE(Text::isValidUtf8(Text::prefixCharacters(text, 1)));
+        EXPECT_TRUE(Text::isValidUtf8(Text::dropCharacters(text, 1)));
+        EXPECT_TRUE(Text::isValidUtf8(Text::lowercased(text)));
+        EXPECT_TRUE(Text::isValidUtf8(Text::nfc(text)));
+        EXPECT_TRUE(Text::isValidUtf8(Text::removingWhitespace(text)));
+        Text::isLetter(text);
+        Text::isLowercase(text);
+        Text::isUppercase(text);
+        Text::hasPrefixCaseInsensitive(text, "a");
+        Text::localizedCaseInsensitiveCompare(text, "a", "en_US");
+    }
+}
+
+// --- Character classes ----------------------------------------------------------------------------------
+
+struct ClassCase {
+    std::string character;
+    bool letter;
+    bool number;
+    bool whitespace;
+    bool lowercase;
+    bool uppercase;
+    bool cased;
+};
+
+TEST(TextCharacterClasses, UnicodePropertiesOfWholeCharacters) {
+    const std::vector<ClassCase> cases = {
+        // {character, letter, number, whitespace, lowercase, uppercase, cased}
+        {"a", true, false, false, true, false, true},
+        {"A", true, false, false, false, true, true},
+        {"\xC3\xA9", true, false, false, true, false, true},      // é, composed
+        {"e\xCC\x81", true, false, false, true, false, true},     // é, decomposed
+        {"E\xCC\x81", true, false, false, false, true, true},     // É, decomposed
+        {"\xC7\x85", true, false, false, false, false, true},     // ǅ, title case
+        {"\xE2\x85\xAB", true, true, false, false, true, true},   // Ⅻ, a letter-like number
+        {"\xC3\x9F", true, false, false, true, false, true},      // ß
+        {"\xC4\xB0", true, false, false, false, true, true},      // İ
+        {"\xE4\xB8\x80", true, true, false, false, false, false}, // 一, also a numeral
+        {"\xD8\xA8", true, false, false, false, false, false},    // Arabic letter, uncased
+        {"5", false, true, false, false, false, false},
+        {"\xC2\xBD", false, true, false, false, false, false},                  // ½
+        {"\xD9\xA3", false, true, false, false, false, false},                  // Arabic-Indic three
+        {"1\xEF\xB8\x8F\xE2\x83\xA3", false, true, false, false, false, false}, // keycap one: first scalar
+        {" ", false, false, true, false, false, false},
+        {"\n", false, false, true, false, false, false},
+        {"\r\n", false, false, true, false, false, false},
+        {"\xC2\xA0", false, false, true, false, false, false},
+        {"\xF0\x9F\x98\x80", false, false, false, false, false, false},
+        {"-", false, false, false, false, false, false},
+        {"", false, false, false, false, false, false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(Text::isLetter(c.character), c.letter) << c.character;
+        EXPECT_EQ(Text::isNumber(c.character), c.number) << c.character;
+        EXPECT_EQ(Text::isWhitespace(c.character), c.whitespace) << c.character;
+        EXPECT_EQ(Text::isLowercase(c.character), c.lowercase) << c.character;
+        EXPECT_EQ(Text::isUppercase(c.character), c.uppercase) << c.character;
+        EXPECT_EQ(Text::isCased(c.character), c.cased) << c.character;
+    }
+}
+
+TEST(TextCharacterClasses, WhitespaceInsideTextIsFoundAndRemovedByCharacter) {
+    EXPECT_FALSE(Text::containsWhitespace(""));
+    EXPECT_FALSE(Text::containsWhitespace("DarkMode"));
+    EXPECT_FALSE(Text::containsWhitespace("caf\xC3\xA9"));
+    EXPECT_TRUE(Text::containsWhitespace("Dark Mode"));
+    EXPECT_TRUE(Text::containsWhitespace("a\nb"));
+    EXPECT_TRUE(Text::containsWhitespace("\xC3\xA9\xE3\x80\x80x")); // ideographic space
+
+    EXPECT_EQ(Text::removingWhitespace("Dark Mode"), "DarkMode");
+    EXPECT_EQ(Text::removingWhitespace(" a\xC2\xA0"
+                                       "b\tc\nd\r\n"),
+              "abcd");
+    EXPECT_EQ(Text::removingWhitespace("\xC3\xA9 \xC3\xA9"), "\xC3\xA9\xC3\xA9");
+    // A space carrying a combining mark is one whitespace character: it goes as a whole.
+    EXPECT_EQ(Text::removingWhitespace("a \xCC\x81x"), "ax");
+    EXPECT_EQ(Text::removingWhitespace("\n\n"), "");
+}
+
+// --- Equivalence and case -------------------------------------------------------------------------------
+
+TEST(TextEquivalence, NormalFormsAndCanonicalEquality) {
+    EXPECT_EQ(Text::nfc("e\xCC\x81"), "\xC3\xA9");
+    EXPECT_EQ(Text::nfd("\xC3\xA9"), "e\xCC\x81");
+    EXPECT_EQ(Text::nfc("plain"), "plain");
+
+    struct Pair {
+        std::string a;
+        std::string b;
+        bool equal;
+    };
+    const std::vector<Pair> pairs = {
+        {"\xC3\xA9", "e\xCC\x81", true},                  // é composed and decomposed
+        {"\xE2\x84\xAB", "\xC3\x85", true},               // angstrom sign and Å
+        {"a\xCC\x81\xCC\xA7", "a\xCC\xA7\xCC\x81", true}, // combining marks in either order
+        {"e", "\xC3\xA9", false},
+        {"abc", "abc", true},
+        {"abc", "ABC", false},
+        {"", "", true},
+    };
+    for (const auto& p : pairs) {
+        EXPECT_EQ(Text::canonicallyEqual(p.a, p.b), p.equal) << p.a << " / " << p.b;
+        EXPECT_EQ(Text::canonicallyEqual(p.b, p.a), p.equal) << p.b << " / " << p.a;
+    }
+}
+
+TEST(TextCase, RootLocaleMappings) {
+    struct CaseCase {
+        std::string text;
+        std::string lower;
+        std::string upper;
+        std::string folded;
+    };
+    const std::vector<CaseCase> cases = {
+        {"Notebook", "notebook", "NOTEBOOK", "notebook"},
+        {"I", "i", "I", "i"},
+        {"\xC4\xB0", "i\xCC\x87", "\xC4\xB0", "i\xCC\x87"}, // İ
+        {"\xC4\xB1", "\xC4\xB1", "I", "\xC4\xB1"},          // dotless ı
+        {"Stra\xC3\x9F"
+         "e",
+         "stra\xC3\x9F"
+         "e",
+         "STRASSE", "strasse"},
+        // Final sigma takes its final form when lower-cased.
+        {"\xCE\x9F\xCE\x94\xCE\x9F\xCE\xA3", "\xCE\xBF\xCE\xB4\xCE\xBF\xCF\x82",
+         "\xCE\x9F\xCE\x94\xCE\x9F\xCE\xA3", "\xCE\xBF\xCE\xB4\xCE\xBF\xCF\x83"},
+        {"\xC3\x89t\xC3\xA9", "\xC3\xA9t\xC3\xA9", "\xC3\x89T\xC3\x89", "\xC3\xA9t\xC3\xA9"},
+        {"", "", "", ""},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(Text::lowercased(c.text), c.lower) << c.text;
+        EXPECT_EQ(Text::uppercased(c.text), c.upper) << c.text;
+        EXPECT_EQ(Text::caseFolded(c.text), c.folded) << c.text;
+    }
+}
+
+TEST(TextCase, LowercasingIgnoresATurkishDefaultLocale) {
+    const icu::Locale previous = icu::Locale::getDefault();
+    UErrorCode status = U_ZERO_ERROR;
+    icu::Locale::setDefault(icu::Locale("tr", "TR"), status);
+    ASSERT_TRUE(U_SUCCESS(status));
+    EXPECT_EQ(Text::lowercased("I"), "i");
+    EXPECT_EQ(Text::lowercased("TITLE \xC3\x89"), "title \xC3\xA9");
+    EXPECT_EQ(Text::uppercased("i"), "I");
+    icu::Locale::setDefault(previous, status);
+}
+
+TEST(TextCase, CaseInsensitiveEquality) {
+    struct Pair {
+        std::string a;
+        std::string b;
+        bool equal;
+    };
+    const std::vector<Pair> pairs = {
+        {"Hello", "hELLO", true},
+        {"stra\xC3\x9F"
+         "e",
+         "STRASSE", true},
+        {"\xC3\xA9", "E\xCC\x81", true}, // é and decomposed É
+        {"\xE2\x84\xAA", "k", true},     // kelvin sign
+        {"a", "b", false},
+        {"ab", "abc", false},
+        {"\xC3\xA9", "e", false},
+        {"", "", true},
+    };
+    for (const auto& p : pairs) {
+        EXPECT_EQ(Text::caseInsensitiveEqual(p.a, p.b), p.equal) << p.a << " / " << p.b;
+        EXPECT_EQ(Text::caseInsensitiveEqual(p.b, p.a), p.equal) << p.b << " / " << p.a;
+    }
+}
+
+TEST(TextCase, PrefixesAndSuffixesOnWholeCharacters) {
+    struct AffixCase {
+        std::string text;
+        std::string affix;
+        bool prefix;
+        bool prefixIgnoringCase;
+        bool suffix;
+    };
+    const std::vector<AffixCase> cases = {
+        {"Notebook", "Note", true, true, false},
+        {"Notebook", "note", false, true, false},
+        {"Notebook", "", true, true, true},
+        {"Notebook", "book", false, false, true},
+        {"ab", "abc", false, false, false},
+        {"e\xCC\x81tude", "\xC3\xA9", true, true, false}, // canonically equal first character
+        {"\xC3\xA9tude", "e", false, false, true},        // e is only part of the first character
+        {"\xC3\x89tude", "\xC3\xA9", false, true, false},
+        {"caf\xC3\xA9", "e\xCC\x81", false, false, true},
+        {"cafe\xCC\x81", "e", false, false, false}, // the last character is é, not e
+        {"a\r\nb", "a\r", false, false, false},     // CR LF is one character
+        {"\xE2\x84\xAA"
+         "b",
+         "K", true, true, false}, // kelvin sign is canonically K
+        {"STRASSE", "stra\xC3\x9F", false, true, false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(Text::hasPrefix(c.text, c.affix), c.prefix) << c.text << " / " << c.affix;
+        EXPECT_EQ(Text::hasPrefixCaseInsensitive(c.text, c.affix), c.prefixIgnoringCase)
+            << c.text << " / " << c.affix;
+        EXPECT_EQ(Text::hasSuffix(c.text, c.affix), c.suffix) << c.text << " / " << c.affix;
+    }
+}
+
+// --- Localized comparison -------------------------------------------------------------------------------
+
+TEST(TextCollation, LocalizedCaseInsensitiveCompare) {
+    struct CompareCase {
+        std::string locale;
+        std::string a;
+        std::string b;
+        int expected;
+    };
+    const std::vector<CompareCase> cases = {
+        {"en_US", "\xC3\xA4", "z", -1}, // ä before z in English
+        {"sv", "\xC3\xA4", "z", 1},     // and after it in Swedish
+        {"en_US", "apple", "Apple", 0},
+        {"en_US", "APPLE", "banana", -1},
+        {"en_US", "Zebra", "apple", 1},
+        {"en_US", "r\xC3\xA9sum\xC3\xA9", "resume", 1}, // accents still count
+        {"en_US", "\xC3\xA9", "e\xCC\x81", 0},          // canonically equal
+        {"en_US", "item 2", "item 10", 1},              // digits are compared as text, not as numbers
+        {"de", "", "a", -1},
+        {"xx_NOT_A_LOCALE", "a", "b", -1},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(Text::localizedCaseInsensitiveCompare(c.a, c.b, c.locale), c.expected)
+            << c.locale << ": " << c.a << " / " << c.b;
+        EXPECT_EQ(Text::localizedCaseInsensitiveCompare(c.b, c.a, c.locale), -c.expected)
+            << c.locale << ": " << c.b << " / " << c.a;
+        EXPECT_EQ(Text::localizedCaseInsensitiveLess(c.a, c.b, c.locale), c.expected < 0);
+    }
+}
+
+TEST(TextCollation, StableSortByNameKeepsOrderOfNamesEqualIgnoringCase) {
+    const std::vector<std::string> names = {"zebra", "\xC3\x84pple", "Apple", "apple"};
+    auto sorted = [&](const std::string& locale) {
+        auto copy = names;
+        std::stable_sort(copy.begin(), copy.end(), [&](const std::string& a, const std::string& b) {
+            return Text::localizedCaseInsensitiveLess(a, b, locale);
+        });
+        return copy;
+    };
+    EXPECT_EQ(sorted("en_US"), (std::vector<std::string>{"Apple", "apple", "\xC3\x84pple", "zebra"}));
+    EXPECT_EQ(sorted("sv"), (std::vector<std::string>{"Apple", "apple", "zebra", "\xC3\x84pple"}));
+}
+
+// --- Names, splitting, threads --------------------------------------------------------------------------
+
+TEST(TextNames, UnicodeCharacterNames) {
+    const std::vector<std::pair<char32_t, std::string>> cases = {
+        {0x1F600, "GRINNING FACE"},
+        {U'A', "LATIN CAPITAL LETTER A"},
+        {0x2318, "PLACE OF INTEREST SIGN"},
+        {0xAC00, "HANGUL SYLLABLE GA"},
+        {0x4E00, "CJK UNIFIED IDEOGRAPH-4E00"},
+        {0x0000, ""}, // controls have no name
+        {0xD800, ""}, // a surrogate is no scalar
+        {0x110000, ""},
+    };
+    for (const auto& [scalar, name] : cases) {
+        EXPECT_EQ(Text::characterName(scalar), name) << static_cast<unsigned>(scalar);
+    }
+}
+
+TEST(TextSplitting, SplitKeepsEmptyPiecesAndJoinReverses) {
+    struct SplitCase {
+        std::string text;
+        std::string separator;
+        std::vector<std::string> pieces;
+    };
+    const std::vector<SplitCase> cases = {
+        {"a,b,,c", ",", {"a", "b", "", "c"}}, {"", ",", {""}},      {",", ",", {"", ""}},
+        {"a::b::", "::", {"a", "b", ""}},     {"abc", "", {"abc"}}, {"no separator", ";", {"no separator"}},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(Text::split(c.text, c.separator), c.pieces) << c.text;
+        if (!c.separator.empty()) {
+            EXPECT_EQ(Text::join(c.pieces, c.separator), c.text) << c.text;
+        }
+    }
+    EXPECT_EQ(Text::join({}, ", "), "");
+    EXPECT_EQ(Text::join({"docs", "mail"}, ", "), "docs, mail");
+}
+
+TEST(TextThreads, ConcurrentCallersGetTheSameAnswers) {
+    const std::string text = "Caf\xC3\xA9 \xF0\x9F\x87\xB8\xF0\x9F\x87\xAA e\xCC\x81";
+    const auto expectedCharacters = Text::characters(text);
+    const auto expectedLower = Text::lowercased(text);
+    std::vector<std::thread> threads;
+    std::vector<int> failures(4, 0);
+    for (int t = 0; t < 4; ++t) {
+        threads.emplace_back([&, t] {
+            for (int i = 0; i < 200; ++i) {
+                if (Text::characters(text) != expectedCharacters || Text::lowercased(text) != expectedLower ||
+                    Text::localizedCaseInsensitiveCompare("\xC3\xA4", "z", t % 2 == 0 ? "sv" : "en_US") !=
+                        (t % 2 == 0 ? 1 : -1)) {
+                    ++failures[static_cast<std::size_t>(t)];
+                }
+            }
+        });
+    }
+    for (auto& thread : threads) {
+        thread.join();
+    }
+    EXPECT_EQ(failures, std::vector<int>(4, 0));
+}
+
+} // namespace
+} // namespace velto
