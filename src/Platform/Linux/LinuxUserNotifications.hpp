@@ -1,0 +1,38 @@
+#pragma once
+// Notifications through the desktop's notification service (org.freedesktop.Notifications) on the session
+// bus. Without a session bus they are denied. Completions run on the main thread. Main thread only; owned by
+// the platform.
+
+#include "Platform/UserNotifications.hpp"
+
+#include <memory>
+
+class QObject;
+
+namespace velto {
+
+class LinuxUserNotifications final : public UserNotifications {
+public:
+    LinuxUserNotifications();
+    ~LinuxUserNotifications() override;
+    LinuxUserNotifications(const LinuxUserNotifications&) = delete;
+    LinuxUserNotifications& operator=(const LinuxUserNotifications&) = delete;
+
+    void authorizationStatus(std::function<void(NotificationAuthorization)> completion) override;
+    void requestAuthorization(std::function<void(bool, std::optional<std::string>)> completion) override;
+    // Texts are sent as plain text: where the service reads markup, they are escaped first.
+    void post(const UserNotification& notification,
+              std::function<void(std::optional<std::string>)> completion = {}) override;
+
+    // The body as the service must be sent it.
+    static std::string escapedForMarkup(const std::string& text);
+
+private:
+    bool hasBus() const;
+    void send(const UserNotification& notification, bool markup,
+              std::function<void(std::optional<std::string>)> completion);
+
+    std::unique_ptr<QObject> context_; // the calls in flight answer to it; gone with this object
+};
+
+} // namespace velto

@@ -1,0 +1,65 @@
+#include "Platform/Linux/LinuxWorkspace.hpp"
+
+#include "Platform/Linux/LinuxProcesses.hpp"
+#include "Platform/Linux/PosixFiles.hpp"
+
+#include <set>
+
+namespace velto {
+
+LinuxWorkspace::LinuxWorkspace(Executor& mainThread, TaskRunner& shell, LinuxProcesses& processes,
+                               std::string opener)
+    : mainThread_(mainThread), shell_(shell), processes_(processes), opener_(std::move(opener)) {}
+
+int LinuxWorkspace::currentProcessIdentifier() const {
+    return processes_.currentProcessIdentifier();
+}
+
+void LinuxWorkspace::openURL(const std::string& url, std::function<void(bool)> completion) {
+    open(url, std::move(completion));
+}
+
+void LinuxWorkspace::openFile(const std::string& path, std::function<void(bool)> completion) {
+    open(path, std::move(completion));
+}
+
+void LinuxWorkspace::openApplication(const std::string&, const OpenConfiguration&,
+                                     std::function<void(bool)> completion) {
+    if (completion) {
+        mainThread_.post([completion = std::move(completion)] { completion(false); });
+    }
+}
+
+void LinuxWorkspace::revealFiles(const std::vector<std::string>& paths) {
+    std::set<std::string> folders;
+    for (const auto& path : paths) {
+        if (path.empty()) {
+            continue;
+        }
+        auto folder = PosixFiles::parentDirectory(path);
+        if (folders.insert(folder).second) {
+            open(folder, {});
+        }
+    }
+}
+
+void LinuxWorkspace::open(const std::string& target, std::function<void(bool)> completion) {
+    ProcessRequest request;
+    request.executable = opener_;
+    request.arguments = {target};
+    request.stdinFromNullDevice = true;
+    // The opener's output is not read: an application it starts may keep the streams open for hours.
+    postTaskAndReply(
+        shell_, mainThread_,
+        [&processes = processes_, request] {
+            auto result = processes.runDiscardingOutput(request);
+            return result.started && result.status == 0;
+        },
+        [completion = std::move(completion)](bool opened) {
+            if (completion) {
+                completion(opened);
+            }
+        });
+}
+
+} // namespace velto
