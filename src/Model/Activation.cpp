@@ -1,0 +1,30 @@
+#include "Model/Activation.hpp"
+
+namespace velto {
+
+std::string_view rawValue(Activation activation) {
+    switch (activation) {
+    case Activation::rightCommand:
+        return "rightCommand";
+    case Activation::rightOption:
+        return "rightOption";
+    case Activation::rightControl:
+        return "rightControl";
+    case Activation::capsLock:
+        return "capsLock";
+    case Activation::keyCombo:
+        return "keyCombo";
+    }
+    return "rightCommand";
+}
+
+std::optional<Activation> activationFromRawValue(std::string_view text) {
+    for (const Activation activation : activationCases) {
+        if (rawValue(activation) == text) {
+            return activation;
+        }
+    }
+    return std::nullopt;
+}
+
+} // namespace velto
