@@ -45,6 +45,8 @@ LinuxPlatform::LinuxPlatform()
                                                     executablePath())) {}
 
 LinuxPlatform::~LinuxPlatform() {
+    // The runners join their threads when they go; a hung script or tool must not hold that up.
+    processes_.abandonRunningChildren();
     if (hasPlatform() && &velto::platform() == this) {
         Platform::install(nullptr);
     }

@@ -10,6 +10,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <spawn.h>
+#include <sys/eventfd.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -160,27 +161,38 @@ struct Child {
 };
 
 enum class Until { streamsClosedAndExited, exited };
+enum class Pumped { done, deadlinePassed, abandoned };
 
-// Reads the streams and watches the child until the condition holds (true) or the deadline passes (false).
-bool pump(Stream& out, Stream& err, Child& child, std::optional<Clock::time_point> deadline, Until until) {
+bool isSignalled(int eventFd) {
+    pollfd fd{eventFd, POLLIN, 0};
+    return eventFd >= 0 && ::poll(&fd, 1, 0) > 0 && (fd.revents & POLLIN) != 0;
+}
+
+// Reads the streams and watches the child until the condition holds, the deadline passes, or the launcher
+// abandons every run (the program is quitting).
+Pumped pump(Stream& out, Stream& err, Child& child, std::optional<Clock::time_point> deadline, Until until,
+            int abandonFd) {
     Stream* streams[] = {&out, &err};
     for (;;) {
         child.reap(false);
         bool streamsOpen = out.fd.isOpen() || err.fd.isOpen();
         if (child.exited && (until == Until::exited || !streamsOpen)) {
-            return true;
+            return Pumped::done;
+        }
+        if (isSignalled(abandonFd)) {
+            return Pumped::abandoned;
         }
         auto now = Clock::now();
         if (deadline && now >= *deadline) {
-            return false;
+            return Pumped::deadlinePassed;
         }
-        if (!streamsOpen && !deadline) {
+        if (!streamsOpen && !deadline && abandonFd < 0) {
             child.reap(true);
             continue;
         }
 
-        pollfd fds[3];
-        Stream* polled[3] = {};
+        pollfd fds[4];
+        Stream* polled[4] = {};
         nfds_t count = 0;
         for (Stream* stream : streams) {
             if (stream->fd.isOpen()) {
@@ -190,6 +202,9 @@ bool pump(Stream& out, Stream& err, Child& child, std::optional<Clock::time_poin
         }
         if (!child.exited && child.pidfd.isOpen()) {
             fds[count++] = {child.pidfd.get(), POLLIN, 0};
+        }
+        if (abandonFd >= 0) {
+            fds[count++] = {abandonFd, POLLIN, 0};
         }
         int timeout = -1;
         if (deadline) {
@@ -235,6 +250,22 @@ struct SpawnAttributes {
 
 } // namespace
 
+LinuxProcesses::LinuxProcesses(Nanoseconds killGrace)
+    : killGrace_(killGrace), abandonFd_(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)) {}
+
+LinuxProcesses::~LinuxProcesses() {
+    if (abandonFd_ >= 0) {
+        ::close(abandonFd_);
+    }
+}
+
+void LinuxProcesses::abandonRunningChildren() {
+    if (abandonFd_ >= 0) {
+        std::uint64_t one = 1;
+        [[maybe_unused]] auto written = ::write(abandonFd_, &one, sizeof one);
+    }
+}
+
 ProcessResult LinuxProcesses::run(const ProcessRequest& request) {
     return launch(request, true);
 }
@@ -248,6 +279,11 @@ int LinuxProcesses::currentProcessIdentifier() const {
 }
 
 ProcessResult LinuxProcesses::launch(const ProcessRequest& request, bool captureOutput) const {
+    if (isSignalled(abandonFd_)) {
+        ProcessResult abandoned;
+        abandoned.launchError = "Velto is quitting.";
+        return abandoned;
+    }
     ProcessResult result;
     if (request.executable.empty() || request.executable.front() != '/') {
         result.launchError = "Only a program given by its absolute path can be run.";
@@ -332,11 +368,17 @@ ProcessResult LinuxProcesses::launch(const ProcessRequest& request, bool capture
     if (request.timeout) {
         deadline = Clock::now() + std::max(*request.timeout, Nanoseconds(0));
     }
-    if (!pump(out, err, child, deadline, Until::streamsClosedAndExited)) {
+    auto pumped = pump(out, err, child, deadline, Until::streamsClosedAndExited, abandonFd_);
+    if (pumped == Pumped::abandoned) {
+        // The program is quitting: stop waiting, and leave the child to run on by itself.
+        result.launchError = "The program was still running when Velto quit.";
+        return result;
+    }
+    if (pumped == Pumped::deadlinePassed) {
         out.discard = true;
         err.discard = true;
         child.signal(SIGTERM);
-        if (!pump(out, err, child, Clock::now() + killGrace_, Until::exited)) {
+        if (pump(out, err, child, Clock::now() + killGrace_, Until::exited, -1) != Pumped::done) {
             child.signal(SIGKILL);
         }
         // Whatever still holds the streams (something the child started) is no business of this run.

@@ -12,7 +12,10 @@ namespace velto {
 class LinuxProcesses final : public Processes {
 public:
     // killGrace: how long a timed-out child has between SIGTERM and SIGKILL.
-    explicit LinuxProcesses(Nanoseconds killGrace = seconds(2)) : killGrace_(killGrace) {}
+    explicit LinuxProcesses(Nanoseconds killGrace = seconds(2));
+    ~LinuxProcesses() override;
+    LinuxProcesses(const LinuxProcesses&) = delete;
+    LinuxProcesses& operator=(const LinuxProcesses&) = delete;
 
     ProcessResult run(const ProcessRequest& request) override;
     // The same run with the output streams sent to the null device: it waits for the child's exit only,
@@ -20,11 +23,16 @@ public:
     // the streams) answers as soon as it is done itself.
     ProcessResult runDiscardingOutput(const ProcessRequest& request);
     int currentProcessIdentifier() const override;
+    // Every run still waiting for its child returns at once (not started, with a launch error), and every
+    // later run too; the children run on by themselves. For quitting: a hung script or tool must not keep
+    // the program from ending.
+    void abandonRunningChildren();
 
 private:
     ProcessResult launch(const ProcessRequest& request, bool captureOutput) const;
 
     Nanoseconds killGrace_;
+    int abandonFd_ = -1; // an event counter: readable once the runs are abandoned
 };
 
 } // namespace velto

@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <csignal>
+#include <fstream>
 #include <future>
 #include <set>
 #include <sstream>
@@ -309,6 +310,28 @@ TEST(LinuxProcessesTimeout, AChildThatClosesItsOutputButLingersStillTimesOut) {
     auto result = processes.run(request);
     EXPECT_TRUE(result.timedOut);
     EXPECT_FALSE(result.started);
+}
+
+TEST(LinuxProcessesQuitting, AbandoningEndsEveryWaitAndLeavesTheChildRunning) {
+    LinuxProcesses own;
+    TemporaryFolder folder;
+    auto pidFile = folder.path() + "/pid";
+    ASSERT_EQ(::mkfifo(pidFile.c_str(), 0600), 0); // reading it waits until the child has started
+    // A child that never ends by itself and never times out: only abandoning the run lets it return.
+    auto request = shell("echo $$ > \"$1\"; exec sleep 600", {pidFile});
+    auto running = std::async(std::launch::async, [&] { return own.run(request); });
+    int pid = 0;
+    std::ifstream(pidFile) >> pid;
+    ASSERT_GT(pid, 0);
+    own.abandonRunningChildren();
+    auto result = running.get();
+    EXPECT_FALSE(result.started);
+    EXPECT_FALSE(result.launchError.empty());
+    EXPECT_EQ(::kill(pid, 0), 0); // still running: abandoned, not killed
+    ::kill(pid, SIGKILL);
+
+    auto later = own.run(shell("exit 0"));
+    EXPECT_FALSE(later.started);
 }
 
 TEST(LinuxProcessesDiscarding, WaitsForTheExitOnlyNotForWhatHoldsTheStreams) {
