@@ -38,9 +38,10 @@ LinuxPlatform::LinuxPlatform()
       shell_(std::string(LinuxApplication::identifier) + ".shell", false, ThreadPoolRunner::unbounded),
       appleScriptRunner_(std::string(LinuxApplication::identifier) + ".applescript", true, 1),
       scripts_(std::string(LinuxApplication::identifier) + ".scripts", false, ThreadPoolRunner::unbounded),
+      instances_(InstanceRegistry::defaultFolder(), LinuxApplication::identifier, "Velto"),
       userDefaults_(std::make_unique<LinuxUserDefaults>(configurationHome(fileSystem_) + "/velto",
                                                         LinuxApplication::identifier)),
-      workspace_(executor_, shell_, processes_), alerts_(executor_),
+      workspace_(executor_, shell_, processes_, instances_), alerts_(executor_),
       loginItems_(std::make_unique<LinuxLoginItems>(configurationHome(fileSystem_) + "/autostart",
                                                     executablePath())) {}
 

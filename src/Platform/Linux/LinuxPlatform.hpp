@@ -6,6 +6,7 @@
 // Destroying it joins the runners' threads (waiting for their running tasks) before anything they use goes.
 
 #include "Platform/Linux/InotifyDirectoryWatcher.hpp"
+#include "Platform/Linux/InstanceRegistry.hpp"
 #include "Platform/Linux/JournalLogging.hpp"
 #include "Platform/Linux/LinuxBundles.hpp"
 #include "Platform/Linux/LinuxFileSystem.hpp"
@@ -33,6 +34,10 @@ public:
     ~LinuxPlatform() override;
     LinuxPlatform(const LinuxPlatform&) = delete;
     LinuxPlatform& operator=(const LinuxPlatform&) = delete;
+
+    // Records this process among the running instances of Velto, so that a later one finds it; false when
+    // the runtime folder cannot be used (then no instance can see this one).
+    bool registerInstance() { return instances_.registerCurrentProcess(); }
 
     // $XDG_CONFIG_HOME when it is an absolute path, else ~/.config.
     static std::string configurationHome(const FileSystem& files);
@@ -84,6 +89,7 @@ private:
     ThreadPoolRunner scripts_;
 
     LinuxApplication application_;
+    InstanceRegistry instances_;
     std::unique_ptr<LinuxUserDefaults> userDefaults_;
     InotifyDirectoryWatcher watcher_;
     UnavailableAppleScript appleScript_;

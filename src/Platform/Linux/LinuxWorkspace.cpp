@@ -1,15 +1,28 @@
 #include "Platform/Linux/LinuxWorkspace.hpp"
 
+#include "Platform/Linux/InstanceRegistry.hpp"
 #include "Platform/Linux/LinuxProcesses.hpp"
 #include "Platform/Linux/PosixFiles.hpp"
 
+#include <csignal>
 #include <set>
 
 namespace velto {
 
 LinuxWorkspace::LinuxWorkspace(Executor& mainThread, TaskRunner& shell, LinuxProcesses& processes,
-                               std::string opener)
-    : mainThread_(mainThread), shell_(shell), processes_(processes), opener_(std::move(opener)) {}
+                               InstanceRegistry& instances, std::string opener)
+    : mainThread_(mainThread), shell_(shell), processes_(processes), instances_(instances),
+      opener_(std::move(opener)) {}
+
+std::vector<RunningApp> LinuxWorkspace::runningApplications() const { return instances_.instances(); }
+
+RunningApp LinuxWorkspace::refreshed(const RunningApp& app) const {
+    return app && instances_.isRunning(*app) ? app : nullptr;
+}
+
+bool LinuxWorkspace::terminate(const RunningApp& app) { return app && instances_.signal(*app, SIGTERM); }
+
+bool LinuxWorkspace::forceTerminate(const RunningApp& app) { return app && instances_.signal(*app, SIGKILL); }
 
 int LinuxWorkspace::currentProcessIdentifier() const {
     return processes_.currentProcessIdentifier();

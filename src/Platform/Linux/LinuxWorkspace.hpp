@@ -1,7 +1,8 @@
 #pragma once
-// The desktop as far as this platform reaches it yet: no list of running applications (so every operation
-// on one answers false), and opening URLs, files and folders through the desktop's opener, run by absolute
-// path with the target as its one argument, on the shell runner. An open succeeds when the opener exits
+// The desktop as far as this platform reaches it yet: of the running applications, the instances of Velto
+// itself (which can be asked to quit or be stopped, never mistaken for another process), and opening URLs,
+// files and folders through the desktop's opener, run by absolute path with the target as its one argument,
+// on the shell runner. An open succeeds when the opener exits
 // with status 0. Main thread only; owned by the platform, which keeps the runner, launcher and executor
 // alive longer.
 
@@ -11,23 +12,24 @@
 
 namespace velto {
 
+class InstanceRegistry;
 class LinuxProcesses;
 
 class LinuxWorkspace final : public Workspace {
 public:
     static constexpr const char* defaultOpener = "/usr/bin/xdg-open";
 
-    LinuxWorkspace(Executor& mainThread, TaskRunner& shell, LinuxProcesses& processes,
+    LinuxWorkspace(Executor& mainThread, TaskRunner& shell, LinuxProcesses& processes, InstanceRegistry& instances,
                    std::string opener = defaultOpener);
 
-    std::vector<RunningApp> runningApplications() const override { return {}; }
+    std::vector<RunningApp> runningApplications() const override;
     RunningApp frontmostApplication() const override { return nullptr; }
     int currentProcessIdentifier() const override;
-    RunningApp refreshed(const RunningApp&) const override { return nullptr; }
+    RunningApp refreshed(const RunningApp& app) const override;
     bool activate(const RunningApp&) override { return false; }
     bool hide(const RunningApp&) override { return false; }
-    bool terminate(const RunningApp&) override { return false; }
-    bool forceTerminate(const RunningApp&) override { return false; }
+    bool terminate(const RunningApp& app) override;
+    bool forceTerminate(const RunningApp& app) override;
 
     void openURL(const std::string& url, std::function<void(bool)> completion = {}) override;
     void openFile(const std::string& path, std::function<void(bool)> completion = {}) override;
@@ -45,6 +47,7 @@ private:
     Executor& mainThread_;
     TaskRunner& shell_;
     LinuxProcesses& processes_;
+    InstanceRegistry& instances_;
     std::string opener_;
 };
 

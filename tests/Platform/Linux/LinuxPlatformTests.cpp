@@ -1,3 +1,4 @@
+#include "Platform/Linux/InstanceRegistry.hpp"
 #include "Platform/Linux/LinuxPlatform.hpp"
 
 #include "Platform/Linux/LinuxTestSupport.hpp"
@@ -202,7 +203,8 @@ TEST_F(LinuxPlatformTest, OpeningAnswersOnTheMainThreadWithTheOpenersStatus) {
     };
     const std::vector<Case> cases = {{"/bin/true", true}, {"/bin/false", false}, {folder / "missing", false}};
     for (const auto& c : cases) {
-        LinuxWorkspace workspace(executor, shell, processes, c.opener);
+        InstanceRegistry instances(folder / "instances", "app.velto.Velto", "Velto");
+        LinuxWorkspace workspace(executor, shell, processes, instances, c.opener);
         std::optional<bool> opened;
         workspace.openURL("https://example.com/?q=a b&c", [&](bool ok) { opened = ok; });
         EXPECT_TRUE(test::processEventsUntil([&] { return opened.has_value(); })) << c.opener;
