@@ -1,0 +1,46 @@
+#pragma once
+// The observable item list of a source. Every new list is stored (its titles, subtitles and actions may
+// have changed), but subscribers are told only when the ids differ from the old list's, in length or in
+// order: a rescan that finds the same things wakes nobody. Main thread only.
+
+#include "Base/Observable.hpp"
+#include "Model/LaunchItem.hpp"
+
+#include <functional>
+#include <vector>
+
+namespace velto {
+
+class IndexedItems final {
+public:
+    IndexedItems() = default;
+    IndexedItems(const IndexedItems&) = delete;
+    IndexedItems& operator=(const IndexedItems&) = delete;
+
+    const std::vector<LaunchItem>& get() const { return items_; }
+    const std::vector<LaunchItem>& operator()() const { return items_; }
+    std::size_t size() const { return items_.size(); }
+    bool empty() const { return items_.empty(); }
+
+    // Stores the list; answers whether the ids changed (and subscribers were told).
+    bool set(std::vector<LaunchItem> items) {
+        // LaunchItem equality is by id alone, so this compares the id sequences.
+        bool changed = items != items_;
+        items_ = std::move(items);
+        if (changed) {
+            changed_.emit(items_);
+        }
+        return changed;
+    }
+
+    // Subscribing changes nothing the readers see, so it is open to whoever holds the list read-only.
+    [[nodiscard]] Subscription subscribe(std::function<void(const std::vector<LaunchItem>&)> handler) const {
+        return changed_.connect(std::move(handler));
+    }
+
+private:
+    std::vector<LaunchItem> items_;
+    mutable Signal<std::vector<LaunchItem>> changed_;
+};
+
+} // namespace velto
