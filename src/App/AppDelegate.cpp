@@ -1,0 +1,110 @@
+#include "App/AppDelegate.hpp"
+
+#include "Hotkey/HyperKey.hpp"
+#include "Hotkey/Permissions.hpp"
+#include "Platform/Platform.hpp"
+
+namespace velto {
+
+AppDelegate::AppDelegate(Neighbours neighbours, std::function<void()> checkForUpdates,
+                         VeltoController::Components components)
+    : neighbours_(neighbours), checkForUpdates_(std::move(checkForUpdates)),
+      controller_(std::make_unique<VeltoController>(std::move(components), std::move(neighbours))) {}
+
+std::vector<RunningApp> AppDelegate::otherInstances() const {
+    auto& p = platform();
+    auto identifier = p.application().bundleIdentifier();
+    std::vector<RunningApp> others;
+    if (!identifier) {
+        return others;
+    }
+    int own = p.workspace().currentProcessIdentifier();
+    for (const auto& app : p.workspace().runningApplications()) {
+        if (app && app->bundleIdentifier == identifier && app->processIdentifier != own) {
+            others.push_back(app);
+        }
+    }
+    return others;
+}
+
+void AppDelegate::applicationDidFinishLaunching() {
+    auto& p = platform();
+    p.application().setAccessoryActivationPolicy();
+    terminateOlderInstances();
+    controller_->onCheckForUpdates = checkForUpdates_;
+    controller_->applyHyperKeyMapping();
+    controller_->configureHotkey();
+    controller_->appSwitcher().start();
+    controller_->reindex(true);
+    p.executor().post([this] { installEditMenu(); });
+
+    bool regrant = p.userDefaults().boolean(regrantKey);
+    p.userDefaults().remove(regrantKey);
+    if (controller_->hotkey().health() == HotkeyManager::Health::healthy && !regrant) {
+        return;
+    }
+    p.executor().postDelayed(setupWindowDelay, [this, regrant] {
+        if (neighbours_.showSetupWindow) {
+            neighbours_.showSetupWindow(*controller_);
+        }
+        if (regrant && !controller_->hotkey().isAccessibilityTrusted.get()) {
+            platform().accessibility().requestTrust();
+            Permissions::openSettings(Permissions::SettingsPane::accessibility);
+            if (neighbours_.showDragCard) {
+                neighbours_.showDragCard(Permissions::SettingsPane::accessibility);
+            }
+        }
+    });
+}
+
+void AppDelegate::terminateOlderInstances() {
+    auto& p = platform();
+    auto ownLaunch = p.clock().now();
+    int own = p.workspace().currentProcessIdentifier();
+    for (const auto& app : p.workspace().runningApplications()) {
+        if (app && app->processIdentifier == own && app->launchDate) {
+            ownLaunch = *app->launchDate;
+        }
+    }
+    std::vector<RunningApp> older;
+    for (const auto& app : otherInstances()) {
+        auto launched = app->launchDate.value_or(std::chrono::system_clock::time_point::min());
+        if (launched < ownLaunch) {
+            older.push_back(app);
+        }
+    }
+    if (older.empty()) {
+        return;
+    }
+    for (const auto& app : older) {
+        p.workspace().terminate(app);
+    }
+    p.executor().postDelayed(forceQuitDelay, [older] {
+        auto& workspace = platform().workspace();
+        for (const auto& app : older) {
+            // Only an instance still running is forced; the handle never reaches a process that took its id.
+            if (workspace.refreshed(app)) {
+                workspace.forceTerminate(app);
+            }
+        }
+    });
+}
+
+void AppDelegate::installEditMenu() {
+    auto& menu = platform().mainMenu();
+    if (!menu.hasEditMenu()) {
+        menu.addEditMenu();
+    }
+}
+
+void AppDelegate::applicationWillTerminate() {
+    if (!controller_->settings().ownsHyperMapping()) {
+        return;
+    }
+    if (!otherInstances().empty()) {
+        return;
+    }
+    HyperKey::removeSynchronously();
+}
+
+} // namespace velto

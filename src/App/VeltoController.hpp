@@ -1,0 +1,170 @@
+#pragma once
+// The centre of the launcher: owns the settings, the item sources, the usage store and the query history,
+// the key listener and the switchers; holds the launcher's state (the query, the rows, the selection) and
+// turns every change of the query into new rows; shows, hides and runs. One instance, made by the
+// application delegate and kept for the life of the process. Main thread only.
+
+#include "App/LauncherPanel.hpp"
+#include "App/Neighbours.hpp"
+#include "Base/Observable.hpp"
+#include "Base/WeakPtr.hpp"
+#include "Commands/AppSwitcher.hpp"
+#include "Commands/CommandTabSwitcher.hpp"
+#include "Hotkey/HotkeyManager.hpp"
+#include "Index/AppIndexer.hpp"
+#include "Index/MenuBarIndex.hpp"
+#include "Index/ScriptsIndex.hpp"
+#include "Index/SettingsPanesIndex.hpp"
+#include "Index/ShortcutsIndex.hpp"
+#include "Index/WindowIndex.hpp"
+#include "Model/LaunchItem.hpp"
+#include "Model/VeltoSettings.hpp"
+#include "Platform/LocalEventMonitors.hpp"
+#include "Search/QueryHistory.hpp"
+#include "Search/UsageStore.hpp"
+
+#include <array>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace velto {
+
+class VeltoController final {
+public:
+    // The components a caller may hand in; every absent one is created anew (the settings on the standard
+    // user defaults, the sources empty and idle).
+    struct Components {
+        std::unique_ptr<VeltoSettings> settings;
+        std::unique_ptr<AppIndexer> indexer;
+        std::unique_ptr<ShortcutsIndex> shortcuts;
+        std::unique_ptr<SettingsPanesIndex> panes;
+        std::unique_ptr<ScriptsIndex> scripts;
+        std::unique_ptr<MenuBarIndex> menuBar;
+    };
+
+    // Main-row digit keys to the digit they type (the keypad is not among them).
+    static constexpr std::array<std::pair<std::uint16_t, int>, 9> digitKeyCodes{
+        {{18, 1}, {19, 2}, {20, 3}, {21, 4}, {23, 5}, {22, 6}, {26, 7}, {28, 8}, {25, 9}}};
+    // The letter w and a straight double quote: what the Command-Tab window search opens with.
+    static constexpr const char* windowSearchPrefill = "w\"";
+
+    // Creating the controller starts nothing: no scan, no listener, no monitor.
+    explicit VeltoController(Components components = {}, Neighbours neighbours = {});
+    ~VeltoController();
+    VeltoController(const VeltoController&) = delete;
+    VeltoController& operator=(const VeltoController&) = delete;
+
+    // --- Components ----------------------------------------------------------------------------------
+    VeltoSettings& settings() { return *settings_; }
+    AppIndexer& indexer() { return *indexer_; }
+    ShortcutsIndex& shortcuts() { return *shortcuts_; }
+    SettingsPanesIndex& panes() { return *panes_; }
+    ScriptsIndex& scripts() { return *scripts_; }
+    MenuBarIndex& menuBar() { return *menuBar_; }
+    UsageStore& usage() { return *usage_; }
+    QueryHistory& queryHistory() { return *queryHistory_; }
+    HotkeyManager& hotkey() { return *hotkey_; }
+    WindowIndex& windows() { return *windows_; }
+    AppSwitcher& appSwitcher() { return *appSwitcher_; }
+    CommandTabSwitcher& commandTab() { return *commandTab_; }
+    LauncherPanel* panel() { return panel_.get(); }
+
+    // --- Observable state ----------------------------------------------------------------------------
+    Observable<std::vector<RunningApp>> switcherApps;
+    Observable<RunningApp> currentApp;
+    const Observable<std::string>& query() const { return query_; }
+    Observable<std::vector<SearchResult>> results;
+    Observable<int> selection{0};
+    Observable<int> presentationToken{0};
+    // Set by the application delegate: starts the updater's check for updates.
+    std::function<void()> onCheckForUpdates;
+
+    // Every writer of the query goes through here: a changed text drops the history cursor (unless a recall
+    // is under way) and refreshes; the same text does nothing.
+    void setQuery(const std::string& text);
+
+    // --- Routing -------------------------------------------------------------------------------------
+    void refresh();
+    std::vector<LaunchItem> catalogue();
+    std::set<std::string> prunableIDs();
+
+    // --- Showing, hiding, running --------------------------------------------------------------------
+    void toggle();
+    void show(const std::string& prefilling);
+    void hide();
+    void run(const LaunchItem& item);
+    void runSelection();
+    void revealSelection();
+
+    // --- Interactions --------------------------------------------------------------------------------
+    void moveSelection(int by);
+    void select(int index);
+    void recallOlder();
+    void recallNewer();
+    std::string inlineCompletion() const;
+    void acceptCompletion();
+    void refreshSwitcher();
+    bool handleSwitcherKey(const LocalKeyEvent& event);
+    void beginPanelDrag();
+    bool updatePanelDrag();
+    void endPanelDrag();
+    void resetPanelPlacement();
+
+    // --- Re-indexing and settings --------------------------------------------------------------------
+    // Rescans the four scanned sources; at start-up only, prunes what was learned of things gone. The
+    // completion runs after the closing refresh.
+    void reindex(bool pruneHistory, std::function<void()> completion = {});
+    // Brings the Caps Lock remap in line with the setting. The remap work runs one job at a time, each
+    // deciding from the setting as it stands when its turn comes.
+    void applyHyperKeyMapping();
+    void configureHotkey();
+    void applySettings();
+    // Whether remap work is queued or running.
+    bool isApplyingHyperKeyMapping() const { return remapRunning_ || pendingRemapJobs_ > 0; }
+
+    std::optional<int> historyCursor() const { return historyCursor_; }
+    const std::string& draftQuery() const { return draftQuery_; }
+    bool hasSwitcherKeyMonitor() const { return static_cast<bool>(switcherKeyMonitor_); }
+
+private:
+    void wireCallbacks();
+    void recall(const std::string& text, std::optional<int> cursor);
+    void installSwitcherKeys();
+    void removeSwitcherKeys();
+    void setSelection(int value);
+    void runNextRemapJob();
+    void remapJob(std::function<void()> done);
+    std::vector<LaunchItem> ownCommands(bool live);
+
+    Neighbours neighbours_;
+    std::unique_ptr<HotkeyManager> hotkey_;
+    std::unique_ptr<WindowIndex> windows_;
+    std::unique_ptr<VeltoSettings> settings_;
+    std::unique_ptr<AppIndexer> indexer_;
+    std::unique_ptr<ShortcutsIndex> shortcuts_;
+    std::unique_ptr<SettingsPanesIndex> panes_;
+    std::unique_ptr<ScriptsIndex> scripts_;
+    std::unique_ptr<MenuBarIndex> menuBar_;
+    std::unique_ptr<UsageStore> usage_;
+    std::unique_ptr<QueryHistory> queryHistory_;
+    std::unique_ptr<AppSwitcher> appSwitcher_;
+    std::unique_ptr<CommandTabSwitcher> commandTab_;
+
+    Observable<std::string> query_;
+    std::unique_ptr<LocalEventMonitor> switcherKeyMonitor_;
+    std::unique_ptr<LauncherPanel> panel_;
+    std::optional<bool> appliedHyperMapping_;
+    std::optional<int> historyCursor_;
+    std::string draftQuery_;
+    bool isRecallingHistory_ = false;
+    bool remapRunning_ = false;
+    int pendingRemapJobs_ = 0;
+
+    WeakPtrFactory<VeltoController> weakFactory_{this};
+};
+
+} // namespace velto

@@ -1,0 +1,136 @@
+#include "App/AppDelegate.hpp"
+
+#include "Hotkey/HyperKey.hpp"
+#include "Platform/Sim/SimPlatform.hpp"
+
+#include <gtest/gtest.h>
+
+using namespace velto;
+using namespace std::chrono_literals;
+
+namespace {
+
+class AppDelegateTest : public ::testing::Test {
+protected:
+    SimPlatform sim;
+    SimWorkspace& ws = sim.workspace();
+    std::chrono::system_clock::time_point launched = std::chrono::system_clock::time_point(1'000'000s);
+    RunningApp self = ws.makeApp(4242, "app.velto.Velto", "Velto", ActivationPolicy::accessory, launched);
+    int setupWindows = 0;
+    std::vector<Permissions::SettingsPane> dragCards;
+
+    void SetUp() override { ws.addRunning(self); }
+
+    std::unique_ptr<AppDelegate> make() {
+        Neighbours neighbours;
+        neighbours.showSetupWindow = [this](VeltoController&) { ++setupWindows; };
+        neighbours.showDragCard = [this](Permissions::SettingsPane pane) { dragCards.push_back(pane); };
+        return std::make_unique<AppDelegate>(neighbours);
+    }
+};
+
+} // namespace
+
+TEST_F(AppDelegateTest, StartUpSequence) {
+    auto delegate = make();
+    delegate->applicationDidFinishLaunching();
+    EXPECT_TRUE(sim.application().isAccessory);
+    EXPECT_EQ(sim.eventTap().createCount, 1);
+    EXPECT_TRUE(delegate->controller().appSwitcher().isStarted());
+    EXPECT_FALSE(sim.mainMenu().editMenu); // added by a task after the sequence
+    sim.runUntilIdle();
+    EXPECT_EQ(sim.mainMenu().additions, 1);
+    EXPECT_EQ(setupWindows, 0); // healthy, no re-grant
+}
+
+TEST_F(AppDelegateTest, EditMenuIsNotAddedTwice) {
+    sim.mainMenu().editMenu = true;
+    auto delegate = make();
+    delegate->applicationDidFinishLaunching();
+    sim.runUntilIdle();
+    EXPECT_EQ(sim.mainMenu().additions, 0);
+}
+
+TEST_F(AppDelegateTest, UnhealthyListenerOpensTheSetupWindowAfterAPause) {
+    sim.eventTap().refusal = "not trusted";
+    sim.accessibility().setTrusted(false);
+    auto delegate = make();
+    delegate->applicationDidFinishLaunching();
+    sim.advance(seconds(0.39));
+    EXPECT_EQ(setupWindows, 0);
+    sim.advance(seconds(0.01));
+    EXPECT_EQ(setupWindows, 1);
+    EXPECT_TRUE(dragCards.empty()); // no re-grant flag
+}
+
+TEST_F(AppDelegateTest, RegrantFlagIsReadOnceAndRemoved) {
+    struct Case {
+        bool trusted;
+        bool expectsPrompt;
+    };
+    for (auto c : {Case{true, false}, Case{false, true}}) {
+        SimPlatform local;
+        local.accessibility().setTrusted(c.trusted);
+        local.userDefaults().set(AppDelegate::regrantKey, true);
+        int windows = 0;
+        std::vector<Permissions::SettingsPane> cards;
+        Neighbours neighbours;
+        neighbours.showSetupWindow = [&](VeltoController&) { ++windows; };
+        neighbours.showDragCard = [&](Permissions::SettingsPane pane) { cards.push_back(pane); };
+        AppDelegate delegate(neighbours);
+        delegate.applicationDidFinishLaunching();
+        EXPECT_FALSE(local.userDefaults().storedValue(AppDelegate::regrantKey).has_value());
+        local.advance(seconds(0.4));
+        EXPECT_EQ(windows, 1);
+        EXPECT_EQ(local.accessibility().trustRequests() > 0, c.expectsPrompt);
+        EXPECT_EQ(cards.size(), c.expectsPrompt ? 1u : 0u);
+        bool openedPane = !local.workspace().openedURLs.empty() &&
+                          local.workspace().openedURLs.back() ==
+                              "x-apple.systempreferences:com.apple.preference.security?Privacy_Accessibility";
+        EXPECT_EQ(openedPane, c.expectsPrompt);
+    }
+}
+
+TEST_F(AppDelegateTest, OlderInstancesAreAskedToQuitThenForced) {
+    auto older = ws.makeApp(100, "app.velto.Velto", "Velto", ActivationPolicy::accessory, launched - 60s);
+    auto undated = ws.makeApp(101, "app.velto.Velto", "Velto", ActivationPolicy::accessory, std::nullopt);
+    auto same = ws.makeApp(102, "app.velto.Velto", "Velto", ActivationPolicy::accessory, launched);
+    auto newer = ws.makeApp(103, "app.velto.Velto", "Velto", ActivationPolicy::accessory, launched + 5s);
+    auto unrelated = ws.makeApp(104, "com.example.other", "Velto", ActivationPolicy::regular, launched - 60s);
+    for (const auto& app : {older, undated, same, newer, unrelated}) {
+        ws.addRunning(app);
+    }
+    auto delegate = make();
+    delegate->applicationDidFinishLaunching();
+    EXPECT_EQ(ws.terminated, (std::vector<RunningApp>{older, undated}));
+    ws.quitApp(older); // quits in time; the other does not
+    sim.advance(seconds(0.74));
+    EXPECT_TRUE(ws.forceTerminated.empty());
+    sim.advance(seconds(0.01));
+    EXPECT_EQ(ws.forceTerminated, (std::vector<RunningApp>{undated}));
+}
+
+TEST_F(AppDelegateTest, QuitRemovesAnOwnedRemapOnlyWhenAlone) {
+    struct Case {
+        bool owned;
+        bool otherInstance;
+        bool removes;
+    };
+    for (auto c : {Case{false, false, false}, Case{true, true, false}, Case{true, false, true}}) {
+        SimPlatform local;
+        local.userDefaults().set("ownsHyperMapping", c.owned);
+        local.userDefaults().set("capsLockIsHyper", c.owned);
+        if (c.otherInstance) {
+            local.workspace().addRunning(local.workspace().makeApp(9, "app.velto.Velto", "Velto"));
+        }
+        local.processes().setResult(HyperKey::tool, 0, "(null)");
+        AppDelegate delegate;
+        delegate.applicationWillTerminate();
+        bool ranTool = !local.processes().requests().empty();
+        EXPECT_EQ(ranTool, c.removes) << c.owned << c.otherInstance;
+        if (c.removes) {
+            EXPECT_EQ(local.processes().commandLines().back(),
+                      "/usr/bin/hidutil property --set {\"UserKeyMapping\":[]}");
+        }
+    }
+}

@@ -1,0 +1,239 @@
+#include "App/VeltoController.hpp"
+
+#include "Base/Json.hpp"
+#include "Hotkey/HyperKey.hpp"
+#include "Platform/Sim/SimPlatform.hpp"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+using namespace velto;
+
+namespace {
+
+// The key-mapping tool, simulated: it lists what was last written.
+struct MappingTool {
+    std::vector<HyperKey::Mapping> mappings;
+    std::vector<std::string> writes;
+
+    void install(SimPlatform& sim) {
+        sim.processes().setHandler(HyperKey::tool, [this](const ProcessRequest& request) {
+            ProcessResult r;
+            r.started = true;
+            r.status = 0;
+            if (request.arguments.at(1) == "--get") {
+                std::string text = "(\n";
+                for (const auto& m : mappings) {
+                    text += "{\nHIDKeyboardModifierMappingSrc = " + std::to_string(m.source) +
+                            ";\nHIDKeyboardModifierMappingDst = " + std::to_string(m.destination) + ";\n},\n";
+                }
+                r.standardOutput = text + ")";
+            } else {
+                writes.push_back(request.arguments.at(2));
+                // What was written is what the next read lists.
+                mappings.clear();
+                auto json = Json::parse(request.arguments.at(2));
+                for (const auto& entry : (*json)["UserKeyMapping"]) {
+                    mappings.push_back({entry["HIDKeyboardModifierMappingSrc"].get<std::int64_t>(),
+                                        entry["HIDKeyboardModifierMappingDst"].get<std::int64_t>()});
+                }
+            }
+            return r;
+        });
+    }
+
+    bool remapInstalled() const {
+        return std::any_of(mappings.begin(), mappings.end(),
+                           [](const HyperKey::Mapping& m) { return m.source == HyperKey::capsLock && m.destination == HyperKey::f18; });
+    }
+};
+
+class RemapTest : public ::testing::Test {
+protected:
+    SimPlatform sim;
+    MappingTool tool;
+    std::unique_ptr<VeltoController> controller;
+
+    void SetUp() override { tool.install(sim); }
+    void make() { controller = std::make_unique<VeltoController>(); }
+};
+
+} // namespace
+
+TEST_F(RemapTest, StateTable) {
+    struct Case {
+        const char* name;
+        bool wanted;
+        bool ownedBefore;
+        bool installedBefore;
+        bool ownedAfter;
+        bool installedAfter;
+    };
+    const Case cases[] = {
+        {"on, nothing installed: installs and owns", true, false, false, true, true},
+        {"on, someone else's remap: not owned, left", true, false, true, false, true},
+        {"on, our own remap found after a relaunch: still owned", true, true, true, true, true},
+        {"off, owned: removed", false, true, true, false, false},
+        {"off, not owned: someone else's stays", false, false, true, false, true},
+    };
+    for (const auto& c : cases) {
+        SimPlatform local;
+        MappingTool localTool;
+        localTool.install(local);
+        if (c.installedBefore) {
+            localTool.mappings = {{HyperKey::capsLock, HyperKey::f18}};
+        }
+        local.userDefaults().set("capsLockIsHyper", c.wanted);
+        local.userDefaults().set("ownsHyperMapping", c.ownedBefore);
+        VeltoController local_controller;
+        local_controller.applyHyperKeyMapping();
+        local.runUntilIdle();
+        EXPECT_EQ(local_controller.settings().ownsHyperMapping(), c.ownedAfter) << c.name;
+        EXPECT_EQ(localTool.remapInstalled(), c.installedAfter) << c.name;
+        EXPECT_FALSE(local_controller.isApplyingHyperKeyMapping()) << c.name;
+    }
+}
+
+TEST_F(RemapTest, UnchangedSettingRunsTheWorkOnce) {
+    sim.userDefaults().set("capsLockIsHyper", true);
+    make();
+    controller->applyHyperKeyMapping();
+    controller->applyHyperKeyMapping();
+    sim.runUntilIdle();
+    EXPECT_EQ(tool.writes.size(), 1u);
+}
+
+TEST_F(RemapTest, OnThenOffBeforeTheFirstJobRunsSettlesOff) {
+    make();
+    controller->settings().capsLockIsHyper.set(true);
+    controller->applyHyperKeyMapping();
+    controller->settings().capsLockIsHyper.set(false);
+    controller->applyHyperKeyMapping();
+    sim.runUntilIdle();
+    EXPECT_FALSE(tool.remapInstalled());
+    EXPECT_FALSE(controller->settings().ownsHyperMapping());
+}
+
+TEST_F(RemapTest, OffWhileTheOnJobIsUnderWayWaitsForItThenRemoves) {
+    make();
+    controller->settings().capsLockIsHyper.set(true);
+    controller->applyHyperKeyMapping();
+    sim.executor().runUntilIdle(); // the on job starts and reads the mappings on the shell runner
+    ASSERT_EQ(sim.simRunner(RunnerKind::shell).pendingCount(), 1u);
+    controller->settings().capsLockIsHyper.set(false);
+    controller->applyHyperKeyMapping(); // queued behind the running job, not interleaved with it
+    EXPECT_TRUE(controller->isApplyingHyperKeyMapping());
+    sim.runUntilIdle();
+    EXPECT_EQ(tool.writes.size(), 2u); // installed, then removed
+    EXPECT_FALSE(tool.remapInstalled());
+    EXPECT_FALSE(controller->settings().ownsHyperMapping());
+}
+
+TEST_F(RemapTest, EachJobReconfiguresTheKeyListener) {
+    make();
+    controller->settings().capsLockIsHyper.set(true);
+    controller->applyHyperKeyMapping();
+    sim.runUntilIdle();
+    EXPECT_EQ(controller->hotkey().startCount(), 1);
+    controller->settings().capsLockIsHyper.set(false);
+    controller->applySettings(); // at once, and again when the remap job ends
+    sim.runUntilIdle();
+    EXPECT_EQ(controller->hotkey().startCount(), 2); // the second call found nothing changed
+}
+
+namespace {
+
+class ReindexTest : public ::testing::Test {
+protected:
+    SimPlatform sim;
+    std::unique_ptr<VeltoController> controller;
+    std::string home = sim.fileSystem().homeDirectory();
+
+    void SetUp() override {
+        sim.userDefaults().set("includesMenuItems", false);
+        sim.processes().setResult("/usr/bin/shortcuts", 0, "Morning\tID-1\n");
+    }
+
+    void addApplication(const std::string& name) {
+        auto path = home + "/Applications/" + name + ".app";
+        std::filesystem::create_directories(path + "/Contents");
+        sim.bundles().setInfoDictionary(path, PropertyDictionary{{"CFBundleName", name},
+                                                                 {"CFBundleIdentifier", "com.example." + name}});
+    }
+
+    void seedUsage() {
+        UsageStore seed(sim.userDefaults());
+        seed.record("app:" + home + "/Applications/Keep.app", "keep");
+        seed.record("app:" + home + "/Applications/Gone.app", "gone");
+        seed.record("menu:com.example.editor:File\xE2\x96\xB8Save", "save");
+        seed.record("glyph:\xF0\x9F\x98\x80", "smile");
+        seed.record("shortcut:ID-9", "old shortcut");
+        seed.record("script:old.sh", "old script");
+    }
+
+    bool learned(const std::string& id) { return controller->usage().records().count(id) > 0; }
+};
+
+} // namespace
+
+TEST_F(ReindexTest, StartUpPruneKeepsWhatExistsAndSparesMenuItems) {
+    addApplication("Keep");
+    seedUsage();
+    controller = std::make_unique<VeltoController>();
+    bool done = false;
+    controller->reindex(true, [&] { done = true; });
+    sim.runUntilIdle();
+    ASSERT_TRUE(done);
+    ASSERT_FALSE(controller->indexer().items().empty());
+    EXPECT_TRUE(learned("app:" + home + "/Applications/Keep.app"));
+    EXPECT_TRUE(learned("menu:com.example.editor:File\xE2\x96\xB8Save"));
+    EXPECT_FALSE(learned("app:" + home + "/Applications/Gone.app"));
+    EXPECT_FALSE(learned("glyph:\xF0\x9F\x98\x80"));
+    EXPECT_FALSE(learned("shortcut:ID-9")); // the listing succeeded without it
+}
+
+TEST_F(ReindexTest, ASourceThatFailedKeepsItsLearnedPicks) {
+    addApplication("Keep");
+    seedUsage();
+    sim.processes().setResult("/usr/bin/shortcuts", 1, ""); // the listing fails
+    std::filesystem::create_directories(sim.fileSystem().applicationSupportDirectory() + "/Velto/Scripts");
+    sim.fileSystem().setUnreadable(sim.fileSystem().applicationSupportDirectory() + "/Velto/Scripts", true);
+    controller = std::make_unique<VeltoController>();
+    controller->reindex(true);
+    sim.runUntilIdle();
+    EXPECT_TRUE(learned("shortcut:ID-9"));
+    EXPECT_TRUE(learned("script:old.sh"));
+    EXPECT_FALSE(learned("glyph:\xF0\x9F\x98\x80"));
+}
+
+TEST_F(ReindexTest, NoApplicationFoundPrunesNothing) {
+    seedUsage();
+    controller = std::make_unique<VeltoController>();
+    auto before = controller->usage().records();
+    controller->reindex(true);
+    sim.runUntilIdle();
+    EXPECT_EQ(controller->usage().records(), before);
+}
+
+TEST_F(ReindexTest, WithoutPruningTheStoreNeverChanges) {
+    addApplication("Keep");
+    seedUsage();
+    controller = std::make_unique<VeltoController>();
+    auto before = controller->usage().records();
+    controller->reindex(false);
+    sim.runUntilIdle();
+    EXPECT_EQ(controller->usage().records(), before);
+}
+
+TEST_F(ReindexTest, ApplySettingsRefreshesAgainWhenTheScansAreDone) {
+    addApplication("Keep");
+    controller = std::make_unique<VeltoController>();
+    controller->setQuery("keep");
+    ASSERT_EQ(controller->results.get().size(), 1u); // only the web search: nothing scanned yet
+    controller->applySettings();
+    EXPECT_EQ(controller->results.get().size(), 1u); // the scans run in the background
+    sim.runUntilIdle();
+    ASSERT_EQ(controller->results.get().size(), 2u);
+    EXPECT_EQ(controller->results.get().front().item.title, "Keep");
+}
