@@ -7,13 +7,9 @@
 
 #include <benchmark/benchmark.h>
 
-// The property-list coder belongs to the Linux platform library; a benchmark built without it says so
-// instead of measuring something else.
-#if defined(QT_CORE_LIB)
-#define VELTO_HAS_PLIST_CODER 1
-#include "Platform/Linux/PropertyListCoding.hpp"
+#include "Platform/Linux/LinuxBundles.hpp"
+
 #include <plist/plist.h>
-#endif
 
 #include <fmt/format.h>
 
@@ -26,24 +22,6 @@ using namespace velto;
 namespace {
 
 constexpr int bundleCount = 2000;
-
-#ifdef VELTO_HAS_PLIST_CODER
-
-class PlistFileBundles final : public Bundles {
-public:
-    std::optional<PropertyDictionary> infoDictionary(const std::string& bundlePath) const override {
-        auto value = readPropertyList(bundlePath + "/Contents/Info.plist");
-        if (!value || !value->asDictionary()) {
-            return std::nullopt;
-        }
-        return *value->asDictionary();
-    }
-    std::optional<PropertyValue> readPropertyList(const std::string& path) const override {
-        auto bytes = platform().fileSystem().readFile(path);
-        return bytes ? PropertyListCoding::decode(*bytes) : std::nullopt;
-    }
-    std::vector<std::string> platformApplicationPaths() const override { return {}; }
-};
 
 plist_t string(const std::string& s) {
     return plist_new_string(s.c_str());
@@ -143,7 +121,7 @@ std::vector<std::string> makeTree(FileSystem& fs, const std::string& root) {
 
 struct Fixture {
     SimPlatform sim;
-    PlistFileBundles reader;
+    LinuxBundles reader;
     std::vector<std::string> folders;
     Fixture() {
         sim.bundles().setFallback(&reader);
@@ -151,10 +129,7 @@ struct Fixture {
     }
 };
 
-#endif
-
 void BM_ScanSynchronously(benchmark::State& state) {
-#ifdef VELTO_HAS_PLIST_CODER
     Fixture fixture;
     for (auto _ : state) {
         auto result = AppIndexer::scanSynchronously(fixture.folders);
@@ -165,17 +140,11 @@ void BM_ScanSynchronously(benchmark::State& state) {
         benchmark::DoNotOptimize(result);
     }
     state.counters["bundles"] = bundleCount;
-#else
-    state.SkipWithError("built without the Linux platform library, which holds the property-list coder");
-    for (auto _ : state) {
-    }
-#endif
 }
 BENCHMARK(BM_ScanSynchronously)->Unit(benchmark::kMillisecond);
 
 // The whole rescan as the controller sees it: the background walk and the items built on the main thread.
 void BM_Rescan(benchmark::State& state) {
-#ifdef VELTO_HAS_PLIST_CODER
     Fixture fixture;
     AppIndexer indexer;
     indexer.configure(fixture.folders);
@@ -187,11 +156,6 @@ void BM_Rescan(benchmark::State& state) {
             break;
         }
     }
-#else
-    state.SkipWithError("built without the Linux platform library, which holds the property-list coder");
-    for (auto _ : state) {
-    }
-#endif
 }
 BENCHMARK(BM_Rescan)->Unit(benchmark::kMillisecond);
 

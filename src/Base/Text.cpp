@@ -666,6 +666,43 @@ bool isUppercase(std::string_view character) {
     });
 }
 
+namespace {
+
+std::int8_t generalCategory(char32_t scalar) {
+    return isScalarValue(scalar) ? u_charType(static_cast<UChar32>(scalar))
+                                 : static_cast<std::int8_t>(U_UNASSIGNED);
+}
+
+} // namespace
+
+bool isControlOrFormat(char32_t scalar) {
+    const auto category = generalCategory(scalar);
+    return category == U_CONTROL_CHAR || category == U_FORMAT_CHAR;
+}
+
+bool isAlphanumeric(char32_t scalar) {
+    if (scalar < 0x80) {
+        return (scalar >= 'a' && scalar <= 'z') || (scalar >= 'A' && scalar <= 'Z') ||
+               (scalar >= '0' && scalar <= '9');
+    }
+    return isScalarValue(scalar) &&
+           (U_GET_GC_MASK(static_cast<UChar32>(scalar)) & (U_GC_L_MASK | U_GC_M_MASK | U_GC_N_MASK)) != 0;
+}
+
+bool isLowercaseLetter(char32_t scalar) {
+    if (scalar < 0x80) {
+        return scalar >= 'a' && scalar <= 'z';
+    }
+    return generalCategory(scalar) == U_LOWERCASE_LETTER;
+}
+
+bool isDecimalDigit(char32_t scalar) {
+    if (scalar < 0x80) {
+        return scalar >= '0' && scalar <= '9';
+    }
+    return generalCategory(scalar) == U_DECIMAL_DIGIT_NUMBER;
+}
+
 bool containsWhitespace(std::string_view text) {
     if (isAscii(text)) {
         for (const char c : text) {
@@ -737,6 +774,52 @@ std::string lowercased(std::string_view text) {
 std::string uppercased(std::string_view text) {
     return withValidUtf8(text,
                          [](std::string_view valid) { return mapCaseValid(valid, CaseOperation::upper); });
+}
+
+namespace {
+
+// One word in title case: ICU is told the whole text is the word, and that the letter to title-case is its
+// first cased one, so a leading digit or quote does not use up the word's capital.
+void appendCapitalizedWord(std::string& out, std::string_view word, const char* locale) {
+    if (word.empty()) {
+        return;
+    }
+    if (!fitsIcu(word)) {
+        out.append(word);
+        return;
+    }
+    std::string mapped;
+    mapped.reserve(word.size());
+    icu::StringByteSink<std::string> sink(&mapped);
+    UErrorCode status = U_ZERO_ERROR;
+    icu::CaseMap::utf8ToTitle(locale, U_TITLECASE_WHOLE_STRING | U_TITLECASE_ADJUST_TO_CASED, nullptr,
+                              piece(word), sink, nullptr, status);
+    out.append(U_SUCCESS(status) ? std::string_view(mapped) : word);
+}
+
+std::string capitalizedValid(std::string_view text, const std::string& locale) {
+    // ICU reads only the language of the id; a malformed id gives a language it has no rules for.
+    const icu::Locale canonical = icu::Locale::createCanonical(locale.c_str());
+    const char* language = canonical.isBogus() ? "" : canonical.getName();
+    std::string out;
+    out.reserve(text.size());
+    std::size_t wordStart = 0;
+    for (std::size_t i = 0; i < text.size();) {
+        const std::size_t start = i;
+        if (isWhitespaceOrNewline(nextScalar(text, i))) {
+            appendCapitalizedWord(out, text.substr(wordStart, start - wordStart), language);
+            out.append(text.substr(start, i - start));
+            wordStart = i;
+        }
+    }
+    appendCapitalizedWord(out, text.substr(wordStart), language);
+    return out;
+}
+
+} // namespace
+
+std::string capitalized(std::string_view text, const std::string& locale) {
+    return withValidUtf8(text, [&locale](std::string_view valid) { return capitalizedValid(valid, locale); });
 }
 
 std::string caseFolded(std::string_view text) {

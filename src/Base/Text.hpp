@@ -59,6 +59,12 @@ bool isCased(std::string_view character);
 bool isLowercase(std::string_view character);
 bool isUppercase(std::string_view character);
 
+// General categories of one scalar; a value that is no Unicode scalar belongs to none of them.
+bool isControlOrFormat(char32_t scalar); // Cc or Cf: controls, and invisible marks such as U+FEFF or U+200E
+bool isAlphanumeric(char32_t scalar);    // L, M or N: a letter, mark or number of any script
+bool isLowercaseLetter(char32_t scalar); // Ll only: not ª, not a circled letter
+bool isDecimalDigit(char32_t scalar);    // Nd only: not ½, not a superscript or circled digit
+
 bool containsWhitespace(std::string_view text);
 std::string removingWhitespace(std::string_view text);
 
@@ -70,6 +76,11 @@ bool canonicallyEqual(std::string_view a, std::string_view b);
 // Case mapping in the root locale: a Turkish user's "I" still lower-cases to "i".
 std::string lowercased(std::string_view text);
 std::string uppercased(std::string_view text);
+// Every word (a run of characters between whitespace) with its first cased letter in title case and the
+// rest of it lower-cased, both in the given locale (ICU locale id): "HTML export" is "Html Export", "2fast"
+// is "2Fast", and with "tr" "istanbul" is "İstanbul". Whitespace stays as it is. An unknown locale id
+// maps as the root locale does.
+std::string capitalized(std::string_view text, const std::string& locale);
 // Full case folding, for case-insensitive equality that does not depend on the locale.
 std::string caseFolded(std::string_view text);
 bool caseInsensitiveEqual(std::string_view a, std::string_view b);

@@ -94,13 +94,13 @@ ScriptsIndex::ScanResult ScriptsIndex::scanSynchronously(const std::string& fold
         if (!attributes.exists || !attributes.isRegularFile || !attributes.isExecutable) {
             continue;
         }
-        auto contents = fileSystem.readFile(entry.path);
-        if (!contents || contents->empty()) {
+        // Only the header matters, so a large script (or a compiled program) costs one short read.
+        auto head = fileSystem.readFilePrefix(entry.path, headerBytes);
+        if (!head || head->empty()) {
             continue;
         }
-        // Cutting may split a character; the lossy decoding turns its bytes into U+FFFD.
-        const std::string_view head = std::string_view(*contents).substr(0, headerBytes);
-        result.commands.push_back(ScriptCommand::parse(Text::decodeUtf8Lossy(head), entry.path));
+        // The limit may split a character; the lossy decoding turns its bytes into U+FFFD.
+        result.commands.push_back(ScriptCommand::parse(Text::decodeUtf8Lossy(*head), entry.path));
     }
     std::stable_sort(result.commands.begin(), result.commands.end(),
                      [&locale](const ScriptCommand& a, const ScriptCommand& b) {

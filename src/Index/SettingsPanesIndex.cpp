@@ -101,9 +101,9 @@ SettingsPanesIndex::ScanResult SettingsPanesIndex::scanSynchronously(const std::
         if (!identifier || !opensByDeepLink(*info)) {
             continue;
         }
-        // The bundle reader gives no localized information dictionary, so the localized names are not
-        // consulted; the unlocalized ones follow in the same order.
-        result.panes.push_back({name(nullptr, *info, entry.path, *identifier), *identifier});
+        const auto localizedInfo = p.bundles().localizedInfoDictionary(entry.path);
+        result.panes.push_back(
+            {name(localizedInfo ? &*localizedInfo : nullptr, *info, entry.path, *identifier), *identifier});
     }
     auto locale = p.locale().current().localeIdentifier;
     std::stable_sort(result.panes.begin(), result.panes.end(), [&locale](const Pane& a, const Pane& b) {

@@ -1,6 +1,7 @@
 #include "Model/ScriptCommand.hpp"
 
 #include "Base/Text.hpp"
+#include "Platform/Platform.hpp"
 
 #include <algorithm>
 #include <map>
@@ -82,38 +83,8 @@ std::string lastPathComponent(std::string_view path) {
     return std::string(slash == std::string_view::npos ? path : path.substr(slash + 1));
 }
 
-// Each run of non-whitespace is a word: its first cased character is upper-cased and the rest of it
-// lower-cased, so "HTML" becomes "Html" and "2fast" becomes "2Fast".
-std::string capitalizedWords(std::string_view text) {
-    std::string out;
-    out.reserve(text.size());
-    bool seenCasedInWord = false;
-    for (const auto& character : Text::characters(text)) {
-        if (Text::isWhitespace(character)) {
-            seenCasedInWord = false;
-            out += character;
-        } else if (!seenCasedInWord && Text::isCased(character)) {
-            seenCasedInWord = true;
-            out += Text::uppercased(character);
-        } else {
-            out += Text::lowercased(character);
-        }
-    }
-    return out;
-}
-
-// A lower-case letter or a decimal digit. Text offers the Lowercase and Numeric_Type properties, which take
-// in a few characters outside those categories too (ª, ⓐ, ½); all of them are rare in an icon name.
 bool isSymbolNameScalar(char32_t scalar) {
-    if (scalar == '.') {
-        return true;
-    }
-    if (scalar < 0x80) {
-        return (scalar >= 'a' && scalar <= 'z') || (scalar >= '0' && scalar <= '9');
-    }
-    const std::string character = Text::fromCodePoint(scalar);
-    return (Text::isLowercase(character) && Text::isLetter(character)) ||
-           (Text::isNumber(character) && !Text::isLetter(character));
+    return scalar == '.' || Text::isLowercaseLetter(scalar) || Text::isDecimalDigit(scalar);
 }
 
 } // namespace
@@ -172,7 +143,10 @@ std::string ScriptCommand::derivedName(std::string_view fileName) {
     }
     std::replace(base.begin(), base.end(), '-', ' ');
     std::replace(base.begin(), base.end(), '_', ' ');
-    return capitalizedWords(Text::trimSpaces(base));
+    // Capitalised as the user's language does it: a Turkish user's "istanbul" becomes "İstanbul". A header
+    // read where no platform runs (a tool of its own) gets the root locale's rules.
+    const std::string locale = hasPlatform() ? platform().locale().current().localeIdentifier : std::string();
+    return Text::capitalized(Text::trimSpaces(base), locale);
 }
 
 ScriptCommand ScriptCommand::parse(std::string_view header, const std::string& url) {
@@ -201,7 +175,11 @@ ScriptCommand ScriptCommand::parse(std::string_view header, const std::string& u
 
     ScriptCommand command;
     command.url = url;
-    command.name = value("name").value_or(derivedName(command.fileName()));
+    if (auto name = value("name")) {
+        command.name = std::move(*name);
+    } else {
+        command.name = derivedName(command.fileName());
+    }
     if (auto keyword = value("keyword"); keyword && keyword->find(' ') == std::string::npos) {
         command.keyword = Text::lowercased(*keyword);
     }

@@ -15,6 +15,10 @@ public:
     // The information dictionary of the bundle at this path (a ".app" folder's Contents/Info.plist, binary
     // or XML; on Linux also a desktop entry, presented with the same keys); none when unreadable.
     virtual std::optional<PropertyDictionary> infoDictionary(const std::string& bundlePath) const = 0;
+    // The localized strings of the bundle's information dictionary in the language that suits the user best
+    // (its InfoPlist.strings); only the keys that are localized. None when the bundle has no readable one.
+    virtual std::optional<PropertyDictionary>
+    localizedInfoDictionary(const std::string& bundlePath) const = 0;
     // Property-list file contents (binary or XML); none when it is no property list.
     virtual std::optional<PropertyValue> readPropertyList(const std::string& path) const = 0;
     // Further places the platform keeps applications that are not bundles (desktop entries on Linux).

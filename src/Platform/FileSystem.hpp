@@ -2,6 +2,7 @@
 // Files and folders. Any thread: listings and reads run on the task runners.
 
 #include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -44,6 +45,11 @@ public:
     // The path with every link resolved; none when it does not exist.
     virtual std::optional<std::string> resolveSymbolicLinks(const std::string& path) const = 0;
     virtual std::optional<std::string> readFile(const std::string& path) const = 0;
+    // At most maxBytes from the start of a regular file (links followed), for a file of which only the
+    // head matters: a large file costs no more than its head. None when it cannot be opened or read or is
+    // no regular file; an empty file gives an empty text.
+    virtual std::optional<std::string> readFilePrefix(const std::string& path,
+                                                      std::size_t maxBytes) const = 0;
     // Writes through a temporary file in the same folder that replaces the target only when complete.
     virtual bool writeFileAtomically(const std::string& path, const std::string& contents) = 0;
     virtual bool createDirectories(const std::string& path) = 0;

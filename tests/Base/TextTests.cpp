@@ -273,6 +273,56 @@ TEST(TextCharacterClasses, UnicodePropertiesOfWholeCharacters) {
     }
 }
 
+TEST(TextCharacterClasses, GeneralCategoriesOfScalars) {
+    struct CategoryCase {
+        char32_t scalar;
+        bool controlOrFormat;
+        bool alphanumeric;
+        bool lowercaseLetter;
+        bool decimalDigit;
+    };
+    const std::vector<CategoryCase> cases = {
+        // {scalar, Cc/Cf, L/M/N, Ll, Nd}
+        {U'a', false, true, true, false},       {U'Z', false, true, false, false},
+        {U'7', false, true, false, true},       {U' ', false, false, false, false},
+        {U'-', false, false, false, false},     {U'.', false, false, false, false},
+        {0x0000, true, false, false, false},    {U'\t', true, false, false, false},
+        {0x007F, true, false, false, false},  // delete
+        {0x0085, true, false, false, false},  // next line, a control
+        {0x00AD, true, false, false, false},  // soft hyphen
+        {0x200B, true, false, false, false},  // zero width space
+        {0x200E, true, false, false, false},  // left-to-right mark
+        {0xFEFF, true, false, false, false},  // byte-order mark
+        {0xE0001, true, false, false, false}, // language tag
+        {0x00E9, false, true, true, false},   // é
+        {0x00DF, false, true, true, false},   // ß
+        {0x00AA, false, true, false, false},  // ª: a letter, but not a lower-case one
+        {0x01C5, false, true, false, false},  // ǅ: title case
+        {0x0301, false, true, false, false},  // combining acute accent
+        {0x0903, false, true, false, false},  // Devanagari visarga, a spacing mark
+        {0x4E00, false, true, false, false},  // 一
+        {0x2167, false, true, false, false},  // Ⅷ, a letter number
+        {0x0663, false, true, false, true},   // Arabic-Indic three
+        {0xFF11, false, true, false, true},   // fullwidth one
+        {0x00BD, false, true, false, false},  // ½
+        {0x00B2, false, true, false, false},  // superscript two
+        {0x2460, false, true, false, false},  // circled one
+        {0x24D0, false, false, false, false}, // circled small a: a symbol
+        {0x1F600, false, false, false, false},  {0x00A0, false, false, false, false}, // no-break space
+        {0xE000, false, false, false, false},                                         // private use
+        {0x0378, false, false, false, false},                                         // unassigned
+        {0xD800, false, false, false, false}, // a surrogate is no scalar
+        {0x110000, false, false, false, false},
+    };
+    for (const auto& c : cases) {
+        const auto code = static_cast<unsigned>(c.scalar);
+        EXPECT_EQ(Text::isControlOrFormat(c.scalar), c.controlOrFormat) << std::hex << code;
+        EXPECT_EQ(Text::isAlphanumeric(c.scalar), c.alphanumeric) << std::hex << code;
+        EXPECT_EQ(Text::isLowercaseLetter(c.scalar), c.lowercaseLetter) << std::hex << code;
+        EXPECT_EQ(Text::isDecimalDigit(c.scalar), c.decimalDigit) << std::hex << code;
+    }
+}
+
 TEST(TextCharacterClasses, WhitespaceInsideTextIsFoundAndRemovedByCharacter) {
     EXPECT_FALSE(Text::containsWhitespace(""));
     EXPECT_FALSE(Text::containsWhitespace("DarkMode"));
@@ -357,6 +407,58 @@ TEST(TextCase, LowercasingIgnoresATurkishDefaultLocale) {
     EXPECT_EQ(Text::lowercased("TITLE \xC3\x89"), "title \xC3\xA9");
     EXPECT_EQ(Text::uppercased("i"), "I");
     icu::Locale::setDefault(previous, status);
+}
+
+TEST(TextCase, CapitalizedWordsInALocale) {
+    struct CapitalizeCase {
+        std::string text;
+        std::string locale;
+        std::string capitalized;
+    };
+    const std::vector<CapitalizeCase> cases = {
+        {"html export", "en_US", "Html Export"},
+        {"HTML export", "en_US", "Html Export"},
+        {"my backup tool", "de_DE", "My Backup Tool"},
+        {"2fast 4you", "en_US", "2Fast 4You"}, // the first letter, not the first character
+        {"don't stop", "en_US", "Don't Stop"},
+        {"a.b c", "en_US", "A.b C"}, // only whitespace separates words
+        {"  two  spaces ", "en_US", "  Two  Spaces "},
+        {"a\tb\nc\xE3\x80\x80"
+         "d",
+         "en_US",
+         "A\tB\nC\xE3\x80\x80"
+         "D"},
+        {"123", "en_US", "123"},
+        {"", "en_US", ""},
+        // The locale's own rules: Turkish dotted and dotless i, Dutch ij.
+        {"istanbul", "tr_TR", "\xC4\xB0stanbul"},
+        {"istanbul", "en_US", "Istanbul"},
+        {"KIRMIZI", "tr", "K\xC4\xB1rm\xC4\xB1z\xC4\xB1"},
+        {"KIRMIZI", "en", "Kirmizi"},
+        {"ijsland", "nl_NL", "IJsland"},
+        {"ijsland", "en_US", "Ijsland"},
+        {"istanbul", "not a locale!", "Istanbul"},
+        // Title case rather than upper case, and the rest in its lower-case forms.
+        {"\xC7\x86"
+         "emal",
+         "en_US",
+         "\xC7\x85"
+         "emal"}, // ǆ gives ǅ
+        {"\xC3\x9F"
+         "a",
+         "de_DE", "Ssa"},                                                               // ß
+        {"e\xCC\x81LAN", "fr_FR", "E\xCC\x81lan"},                                      // decomposed é
+        {"\xCE\x9F\xCE\x94\xCE\x9F\xCE\xA3", "el", "\xCE\x9F\xCE\xB4\xCE\xBF\xCF\x82"}, // final sigma
+        // Ill-formed bytes are read as U+FFFD.
+        {"a\xFF"
+         "B",
+         "en_US",
+         "A\xEF\xBF\xBD"
+         "b"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(Text::capitalized(c.text, c.locale), c.capitalized) << c.text << " in " << c.locale;
+    }
 }
 
 TEST(TextCase, CaseInsensitiveEquality) {

@@ -26,6 +26,10 @@ public:
         }
         return *value->asDictionary();
     }
+    // Localized strings are scripted on the simulated platform's bundles where a test needs them.
+    std::optional<PropertyDictionary> localizedInfoDictionary(const std::string&) const override {
+        return std::nullopt;
+    }
     std::optional<PropertyValue> readPropertyList(const std::string& path) const override {
         auto bytes = platform().fileSystem().readFile(path);
         return bytes ? PropertyListCoding::decode(*bytes) : std::nullopt;

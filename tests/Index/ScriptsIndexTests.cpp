@@ -145,6 +145,16 @@ TEST_F(ScriptsIndexTest, OnlyTheStartOfEachFileIsRead) {
     EXPECT_EQ(cutCommand.name, std::string(ScriptsIndex::headerBytes - 14 - 1, 'c') + "\xEF\xBF\xBD");
 }
 
+TEST_F(ScriptsIndexTest, ALargeScriptCostsOnlyItsHeader) {
+    write("big.sh", "#!/bin/sh\n# velto.name: Big\n" + std::string(4 << 20, 'x'));
+    write("small.sh", "# velto.name: Small\n");
+    const auto before = sim.fileSystem().bytesRead();
+    scan();
+    ASSERT_EQ(index.commands().get().size(), 2u);
+    EXPECT_EQ(index.commands().get()[0].name, "Big");
+    EXPECT_LE(sim.fileSystem().bytesRead() - before, ScriptsIndex::headerBytes + 20);
+}
+
 TEST_F(ScriptsIndexTest, AMissingFolderIsCreatedAndAnUnlistableOneGivesNothing) {
     ASSERT_FALSE(sim.fileSystem().exists(folder));
     scan();

@@ -147,6 +147,23 @@ TEST_F(SettingsPanesIndexTest, NamesFromRealBundlesSortedByName) {
     EXPECT_EQ(scanNames(), (std::vector<std::string>{"Battery", "displays", "Headphones", "Wallpaper"}));
 }
 
+TEST_F(SettingsPanesIndexTest, TheScanNamesPanesByTheirLocalizedStringsFirst) {
+    pane("Net.appex", "com.apple.Network-Settings.extension",
+         {{"CFBundleDisplayName", xmlString("Network")}, {"CFBundleName", xmlString("NetworkSettings")}});
+    sim.bundles().setLocalizedInfoDictionary(folder + "/Net.appex",
+                                             {{"CFBundleDisplayName", "R\xC3\xA9seau"}});
+    pane("Sound.appex", "com.apple.Sound-Settings.extension", {{"CFBundleDisplayName", xmlString("Sound")}});
+    sim.bundles().setLocalizedInfoDictionary(folder + "/Sound.appex", {{"CFBundleName", "Son"}});
+    pane("Keys.appex", "com.apple.Keyboard-Settings.extension",
+         {{"CFBundleDisplayName", xmlString("Keyboard")}});
+    sim.bundles().setLocalizedInfoDictionary(folder + "/Keys.appex",
+                                             {{"NSHumanReadableCopyright", "\xC2\xA9"}});
+    pane("Head.appex", "com.apple.HeadphoneSettings");
+    sim.bundles().setLocalizedInfoDictionary(folder + "/Head.appex", {{"CFBundleDisplayName", "Casque"}});
+    // Localized names first, the unlocalized ones when the strings have none, the fixed names above all.
+    EXPECT_EQ(scanNames(), (std::vector<std::string>{"Headphones", "Keyboard", "R\xC3\xA9seau", "Son"}));
+}
+
 TEST_F(SettingsPanesIndexTest, ItemsOpenTheirPaneByDeepLink) {
     pane("Head.appex", "com.apple.HeadphoneSettings");
     pane("Bad.appex", "not a link");

@@ -1,5 +1,7 @@
 #include "Model/ScriptCommand.hpp"
 
+#include "Platform/Sim/SimPlatform.hpp"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -19,9 +21,15 @@ ScriptCommand withKeyword(const std::string& file, const std::string& keyword) {
     return parse("# velto.keyword: " + keyword + "\n", "/scripts/" + file);
 }
 
+// A derived name is capitalised in the user's locale, which the platform gives.
+class ScriptCommandTest : public ::testing::Test {
+protected:
+    SimPlatform sim;
+};
+
 } // namespace
 
-TEST(ScriptCommandTest, HeaderLines) {
+TEST_F(ScriptCommandTest, HeaderLines) {
     struct Case {
         const char* name;
         std::string header;
@@ -72,7 +80,7 @@ TEST(ScriptCommandTest, HeaderLines) {
     }
 }
 
-TEST(ScriptCommandTest, TheExampleScriptsHeader) {
+TEST_F(ScriptCommandTest, TheExampleScriptsHeader) {
     auto command = parse("#!/bin/zsh\n"
                          "# velto.name: Hello Velto\n"
                          "# velto.keyword: hello\n"
@@ -94,7 +102,7 @@ TEST(ScriptCommandTest, TheExampleScriptsHeader) {
     EXPECT_EQ(command, expected);
 }
 
-TEST(ScriptCommandTest, ArgumentAndConfirmValues) {
+TEST_F(ScriptCommandTest, ArgumentAndConfirmValues) {
     struct Case {
         const char* value;
         ScriptCommand::Argument argument;
@@ -127,14 +135,14 @@ TEST(ScriptCommandTest, ArgumentAndConfirmValues) {
     EXPECT_EQ(ScriptCommand::argumentFromRawValue("Required"), std::nullopt);
 }
 
-TEST(ScriptCommandTest, ValuesKeepTheirCase) {
+TEST_F(ScriptCommandTest, ValuesKeepTheirCase) {
     auto command = parse("# velto.description: Makes A Backup\n# velto.icon: Star\n# velto.name: mixed CASE");
     EXPECT_EQ(command.detail, "Makes A Backup");
     EXPECT_EQ(command.icon, "Star");
     EXPECT_EQ(command.name, "mixed CASE"); // a written name is not capitalised
 }
 
-TEST(ScriptCommandTest, NamesDerivedFromFileNames) {
+TEST_F(ScriptCommandTest, NamesDerivedFromFileNames) {
     const std::pair<const char*, const char*> cases[] = {
         {"my_backup-tool.sh", "My Backup Tool"},
         {"html-export", "Html Export"},
@@ -153,7 +161,30 @@ TEST(ScriptCommandTest, NamesDerivedFromFileNames) {
     EXPECT_EQ(parse("", "/scripts/tool.sh").fileName(), "tool.sh");
 }
 
-TEST(ScriptCommandTest, KeywordMatches) {
+TEST_F(ScriptCommandTest, DerivedNamesAreCapitalisedInTheUsersLocale) {
+    struct Case {
+        const char* locale;
+        const char* file;
+        const char* name;
+    };
+    const Case cases[] = {
+        {"en_US", "istanbul-report.sh", "Istanbul Report"},
+        {"tr_TR", "istanbul-report.sh", "\xC4\xB0stanbul Report"}, // İstanbul
+        {"en_US", "KIRMIZI.sh", "Kirmizi"},
+        {"tr_TR", "KIRMIZI.sh", "K\xC4\xB1rm\xC4\xB1z\xC4\xB1"}, // Kırmızı
+        {"nl_NL", "ijsland_backup.sh", "IJsland Backup"},
+    };
+    for (const auto& c : cases) {
+        UserLocale locale;
+        locale.localeIdentifier = c.locale;
+        sim.locale().set(locale);
+        EXPECT_EQ(parse("", std::string("/scripts/") + c.file).name, c.name) << c.file << " in " << c.locale;
+    }
+    // A written name is never touched by the locale.
+    EXPECT_EQ(parse("# velto.name: istanbul").name, "istanbul");
+}
+
+TEST_F(ScriptCommandTest, KeywordMatches) {
     const std::vector<ScriptCommand> commands = {withKeyword("hello.sh", "hello"), withKeyword("g.sh", "g"),
                                                  withKeyword("gh.sh", "gh")};
     struct Case {
@@ -186,7 +217,7 @@ TEST(ScriptCommandTest, KeywordMatches) {
     }
 }
 
-TEST(ScriptCommandTest, EqualKeywordsGoToTheFirstListedAndKeywordlessScriptsNeverMatch) {
+TEST_F(ScriptCommandTest, EqualKeywordsGoToTheFirstListedAndKeywordlessScriptsNeverMatch) {
     const std::vector<ScriptCommand> commands = {
         parse("", "/scripts/plain.sh"), withKeyword("first.sh", "dup"), withKeyword("second.sh", "dup")};
     auto match = ScriptCommand::match("dup now", commands);
@@ -195,7 +226,7 @@ TEST(ScriptCommandTest, EqualKeywordsGoToTheFirstListedAndKeywordlessScriptsNeve
     EXPECT_FALSE(ScriptCommand::match("plain", commands));
 }
 
-TEST(ScriptCommandTest, LauncherIcon) {
+TEST_F(ScriptCommandTest, LauncherIcon) {
     struct Case {
         std::optional<std::string> icon;
         LaunchItem::Icon::Type type;
@@ -210,6 +241,14 @@ TEST(ScriptCommandTest, LauncherIcon) {
         {"arrow-up", LaunchItem::Icon::Type::text, "arrow-up"},
         {"two words", LaunchItem::Icon::Type::text, "two words"},
         {"\xC3\xA9t\xC3\xA9", LaunchItem::Icon::Type::symbol, "\xC3\xA9t\xC3\xA9"}, // été: lower-case letters
+        {"\xD9\xA3.circle", LaunchItem::Icon::Type::symbol, "\xD9\xA3.circle"},     // an Arabic-Indic digit
+        // Lower-case or numeric in a looser sense, but not lower-case letters or decimal digits.
+        {"\xC2\xAA", LaunchItem::Icon::Type::text, "\xC2\xAA"},         // ª
+        {"\xE2\x93\x90", LaunchItem::Icon::Type::text, "\xE2\x93\x90"}, // ⓐ
+        {"\xC2\xBD", LaunchItem::Icon::Type::text, "\xC2\xBD"},         // ½
+        {"x\xC2\xB2", LaunchItem::Icon::Type::text, "x\xC2\xB2"},       // x²
+        {"\xE2\x85\xB0", LaunchItem::Icon::Type::text, "\xE2\x85\xB0"}, // ⅰ, a letter number
+        {"\xC7\x85", LaunchItem::Icon::Type::text, "\xC7\x85"},         // ǅ, title case
     };
     for (const auto& c : cases) {
         ScriptCommand command = parse("");
@@ -225,7 +264,7 @@ TEST(ScriptCommandTest, LauncherIcon) {
     EXPECT_EQ(command.launcherIcon().value, "terminal.fill");
 }
 
-TEST(ScriptCommandTest, SplitLinesDropsEmptyLines) {
+TEST_F(ScriptCommandTest, SplitLinesDropsEmptyLines) {
     EXPECT_EQ(ScriptCommand::splitLines("a\r\n\r\nb\n\nc\r"), (std::vector<std::string>{"a", "b", "c"}));
     EXPECT_EQ(ScriptCommand::splitLines("  \n x"), (std::vector<std::string>{"  ", " x"}));
     EXPECT_TRUE(ScriptCommand::splitLines("\n\r\n").empty());

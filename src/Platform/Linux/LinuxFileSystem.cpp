@@ -2,6 +2,7 @@
 
 #include "Platform/Linux/PosixFiles.hpp"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -150,6 +151,39 @@ std::optional<std::string> LinuxFileSystem::resolveSymbolicLinks(const std::stri
 
 std::optional<std::string> LinuxFileSystem::readFile(const std::string& path) const {
     return PosixFiles::read(path);
+}
+
+std::optional<std::string> LinuxFileSystem::readFilePrefix(const std::string& path,
+                                                           std::size_t maxBytes) const {
+    // O_NONBLOCK keeps open() from waiting for a writer on a pipe; regular files ignore it.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    if (fd < 0) {
+        return std::nullopt;
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return std::nullopt;
+    }
+    std::string contents;
+    char buffer[65536];
+    while (contents.size() < maxBytes) {
+        const std::size_t wanted = std::min(sizeof buffer, maxBytes - contents.size());
+        const ssize_t n = ::read(fd, buffer, wanted);
+        if (n < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            ::close(fd);
+            return std::nullopt;
+        }
+        if (n == 0) {
+            break;
+        }
+        contents.append(buffer, static_cast<std::size_t>(n));
+    }
+    ::close(fd);
+    return contents;
 }
 
 bool LinuxFileSystem::writeFileAtomically(const std::string& path, const std::string& contents) {

@@ -17,6 +17,8 @@ public:
     std::optional<std::string> resolveSymbolicLinks(const std::string& path) const override;
     // Regular files only: a pipe or device is refused rather than read (it could block forever).
     std::optional<std::string> readFile(const std::string& path) const override;
+    // The same refusal; reads stop at maxBytes, whatever the file's size.
+    std::optional<std::string> readFilePrefix(const std::string& path, std::size_t maxBytes) const override;
     bool writeFileAtomically(const std::string& path, const std::string& contents) override;
     bool createDirectories(const std::string& path) override;
     bool setPermissions(const std::string& path, std::uint32_t permissions) override;

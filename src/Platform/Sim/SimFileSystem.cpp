@@ -115,7 +115,34 @@ std::optional<std::string> SimFileSystem::readFile(const std::string& path) cons
     if (in.bad()) {
         return std::nullopt;
     }
-    return ss.str();
+    std::string contents = ss.str();
+    bytesRead_ += contents.size();
+    return contents;
+}
+
+std::optional<std::string> SimFileSystem::readFilePrefix(const std::string& path,
+                                                         std::size_t maxBytes) const {
+    // Only regular files: opening a pipe would wait for a writer.
+    std::error_code ec;
+    if (!fs::is_regular_file(fs::status(path, ec)) || ec) {
+        return std::nullopt;
+    }
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        return std::nullopt;
+    }
+    std::string contents;
+    char buffer[65536];
+    while (contents.size() < maxBytes && in) {
+        const std::size_t wanted = std::min(sizeof buffer, maxBytes - contents.size());
+        in.read(buffer, static_cast<std::streamsize>(wanted));
+        contents.append(buffer, static_cast<std::size_t>(in.gcount()));
+    }
+    if (in.bad()) {
+        return std::nullopt;
+    }
+    bytesRead_ += contents.size();
+    return contents;
 }
 
 bool SimFileSystem::writeFileAtomically(const std::string& path, const std::string& contents) {

@@ -4,6 +4,9 @@
 
 #include "Platform/FileSystem.hpp"
 
+#include <atomic>
+#include <cstdint>
+
 namespace velto {
 
 class SimFileSystem final : public FileSystem {
@@ -20,6 +23,7 @@ public:
     FileAttributes attributes(const std::string& path) const override;
     std::optional<std::string> resolveSymbolicLinks(const std::string& path) const override;
     std::optional<std::string> readFile(const std::string& path) const override;
+    std::optional<std::string> readFilePrefix(const std::string& path, std::size_t maxBytes) const override;
     bool writeFileAtomically(const std::string& path, const std::string& contents) override;
     bool createDirectories(const std::string& path) override;
     bool setPermissions(const std::string& path, std::uint32_t permissions) override;
@@ -30,10 +34,13 @@ public:
     const std::string& root() const { return root_; }
     // Makes listing this folder fail, as an unreadable folder would.
     void setUnreadable(const std::string& path, bool unreadable);
+    // How many bytes all reads of files have given so far, to see that a reader took no more than it needs.
+    std::uint64_t bytesRead() const { return bytesRead_.load(); }
 
 private:
     std::string root_;
     std::vector<std::string> unreadable_;
+    mutable std::atomic<std::uint64_t> bytesRead_{0};
 };
 
 } // namespace velto

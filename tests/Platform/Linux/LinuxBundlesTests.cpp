@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include <plist/plist.h>
@@ -81,6 +82,130 @@ TEST(LinuxBundlesInfo, WhatIsNoInformationDictionaryAnswersNone) {
               PropertyValue(PropertyArray{"not", "a", "dictionary"}));
     EXPECT_FALSE(bundles.readPropertyList(folder / "Broken.app/Contents/Info.plist"));
     EXPECT_TRUE(bundles.platformApplicationPaths().empty());
+}
+
+TEST(LinuxBundlesLocalized, LanguageFoldersInOrder) {
+    struct Case {
+        std::vector<std::string> preferred;
+        std::vector<std::string> folders;
+    };
+    const Case cases[] = {
+        {{}, {"en", "English", "Base"}},
+        {{"de-DE"}, {"de-DE", "de_DE", "de", "German", "en", "English", "Base"}},
+        {{"pt_BR", "en-GB"}, {"pt-BR", "pt_BR", "pt", "en-GB", "en_GB", "en", "English", "Base"}},
+        {{"zh-Hans-CN"}, {"zh-Hans-CN", "zh_Hans_CN", "zh-Hans", "zh_Hans", "zh", "en", "English", "Base"}},
+        {{"en-US", "en"}, {"en-US", "en_US", "en", "English", "Base"}},
+        // A tag that could name a path outside the bundle is passed over.
+        {{"../../etc", "de/x", "", "fr"}, {"fr", "French", "en", "English", "Base"}},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(LinuxBundles::localizationFolders(c.preferred), c.folders)
+            << (c.preferred.empty() ? "" : c.preferred.front());
+    }
+}
+
+TEST(LinuxBundlesLocalized, StringsFilesInEveryForm) {
+    const std::string utf16le("\xFF\xFE\"\0a\0\"\0=\0\"\0\xE9\0\"\0;\0", 18);
+    const std::string utf16be("\xFE\xFF\0\"\0a\0\"\0=\0\"\xD8\x3D\xDE\x00\0\"\0;", 20);
+    auto xml = PropertyListCoding::encodeXML(PropertyDictionary{{"CFBundleName", "Rechner"}});
+    ASSERT_TRUE(xml);
+    struct Case {
+        const char* label;
+        std::string bytes;
+        std::optional<PropertyDictionary> expected;
+    };
+    const Case cases[] = {
+        {"text form", "\"CFBundleDisplayName\" = \"Rechner\";\n\"CFBundleName\" = \"Calc\";\n",
+         PropertyDictionary{{"CFBundleDisplayName", "Rechner"}, {"CFBundleName", "Calc"}}},
+        {"comments and blank lines",
+         "/* Name under the icon */\n\n\"a\" = \"1\"; // trailing\n// whole line\n/* multi\nline */ "
+         "\"b\"=\"2\";",
+         PropertyDictionary{{"a", "1"}, {"b", "2"}}},
+        {"escapes", R"("k" = "a\"b\\c\nd\te\U00e9\u20AC\101\ud83d\ude00\q";)",
+         PropertyDictionary{{"k", "a\"b\\c\nd\te\xC3\xA9\xE2\x82\xAC"
+                                  "A\xF0\x9F\x98\x80q"}}},
+        {"a lone escaped surrogate is U+FFFD", R"("k" = "\UD800x";)",
+         PropertyDictionary{{"k", "\xEF\xBF\xBDx"}}},
+        {"bare words and a key alone", "CFBundleName = Calc.app;\n\"Solo\";",
+         PropertyDictionary{{"CFBundleName", "Calc.app"}, {"Solo", "Solo"}}},
+        {"braces", "{ \"a\" = \"1\"; }\n", PropertyDictionary{{"a", "1"}}},
+        {"a later key wins", "\"a\" = \"1\"; \"a\" = \"2\";", PropertyDictionary{{"a", "2"}}},
+        {"UTF-8 with its mark", "\xEF\xBB\xBF\"a\" = \"\xC3\xA9\";", PropertyDictionary{{"a", "\xC3\xA9"}}},
+        {"UTF-16 little-endian", utf16le, PropertyDictionary{{"a", "\xC3\xA9"}}},
+        {"UTF-16 big-endian", utf16be, PropertyDictionary{{"a", "\xF0\x9F\x98\x80"}}},
+        {"empty", "", PropertyDictionary{}},
+        {"XML", *xml, PropertyDictionary{{"CFBundleName", "Rechner"}}},
+        {"binary", binaryPlist(),
+         PropertyDictionary{{"CFBundleIdentifier", "com.example.Tool"},
+                            {"LSUIElement", true},
+                            {"Count", 42},
+                            {"List", PropertyArray{1.5, PropertyDate{978307200.0 + 100.25}}}}},
+        {"no semicolon", "\"a\" = \"1\"", std::nullopt},
+        {"unterminated string", "\"a\" = \"1;", std::nullopt},
+        {"unterminated comment", "\"a\" = \"1\"; /* no end", std::nullopt},
+        {"backslash at the end", "\"a\" = \"1\\", std::nullopt},
+        {"no equals sign", "\"a\" \"1\";", std::nullopt},
+        {"a nested value", "\"a\" = (\"1\");", std::nullopt},
+        {"an open brace", "{ \"a\" = \"1\";", std::nullopt},
+        {"text after the braces", "{ } x", std::nullopt},
+        {"broken XML", "<plist><dict><key>a</key>", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(LinuxBundles::decodeStrings(c.bytes), c.expected) << c.label;
+    }
+}
+
+// Cut at every byte, or with any byte damaged, a file still gives either nothing or only what it holds.
+TEST(LinuxBundlesLocalized, CutOrDamagedStringsFilesGiveNothingOrWhatTheyHold) {
+    const std::string text = "/* c */ \"Name\" = \"R\\U00e9\\ud83d\\ude00\\101\\\"\"; Key = v;";
+    const PropertyDictionary whole{{"Name", "R\xC3\xA9\xF0\x9F\x98\x80"
+                                            "A\""},
+                                   {"Key", "v"}};
+    ASSERT_EQ(LinuxBundles::decodeStrings(text), whole);
+    auto heldIn = [](const std::optional<PropertyDictionary>& part, const PropertyDictionary& all) {
+        return !part || std::all_of(part->begin(), part->end(), [&all](const auto& entry) {
+            auto found = all.find(entry.first);
+            return found != all.end() && found->second == entry.second;
+        });
+    };
+    for (std::size_t length = 0; length <= text.size(); ++length) {
+        EXPECT_TRUE(heldIn(LinuxBundles::decodeStrings(text.substr(0, length)), whole)) << length;
+        std::string damaged = text;
+        if (length < damaged.size()) {
+            damaged[length] = static_cast<char>(damaged[length] ^ 0x80);
+        }
+        (void)LinuxBundles::decodeStrings(damaged);
+        (void)LinuxBundles::decodeStrings("\xFF\xFE" + text.substr(0, length));
+    }
+}
+
+TEST(LinuxBundlesLocalized, TheFirstLanguageFolderWithReadableStringsWins) {
+    TemporaryFolder folder;
+    std::vector<std::string> preferred{"de-AT"};
+    LinuxBundles bundles([&preferred] { return preferred; });
+    const std::string resources = folder / "Tool.app/Contents/Resources";
+    auto strings = [&](const std::string& language, const std::string& contents) {
+        std::filesystem::create_directories(resources + "/" + language + ".lproj");
+        test::writeFile(resources + "/" + language + ".lproj/InfoPlist.strings", contents);
+    };
+    std::filesystem::create_directories(folder / "Tool.app/Contents");
+    EXPECT_FALSE(bundles.localizedInfoDictionary(folder / "Tool.app")) << "no resources at all";
+    strings("Base", "\"CFBundleName\" = \"Base\";");
+    EXPECT_EQ(bundles.localizedInfoDictionary(folder / "Tool.app"),
+              (PropertyDictionary{{"CFBundleName", "Base"}}));
+    strings("English", "\"CFBundleName\" = \"English\";");
+    EXPECT_EQ(bundles.localizedInfoDictionary(folder / "Tool.app/"),
+              (PropertyDictionary{{"CFBundleName", "English"}}));
+    strings("de", "\"CFBundleName\" = \"Werkzeug\";");
+    strings("de_AT", "\"CFBundleName\" = "); // unreadable: the next folder is asked
+    EXPECT_EQ(bundles.localizedInfoDictionary(folder / "Tool.app"),
+              (PropertyDictionary{{"CFBundleName", "Werkzeug"}}));
+    preferred = {"fr-FR", "de-AT"};
+    strings("fr", "\"CFBundleName\" = \"Outil\";");
+    EXPECT_EQ(bundles.localizedInfoDictionary(folder / "Tool.app"),
+              (PropertyDictionary{{"CFBundleName", "Outil"}}));
+    EXPECT_FALSE(bundles.localizedInfoDictionary(folder / "Missing.app"));
+    EXPECT_FALSE(bundles.localizedInfoDictionary(""));
 }
 
 } // namespace

@@ -131,6 +131,42 @@ TEST(LinuxFileSystemReading, RegularFilesOnly) {
     EXPECT_FALSE(files.readFile(folder / "pipe"));
 }
 
+TEST(LinuxFileSystemReading, PrefixesStopAtTheLimit) {
+    TemporaryFolder folder;
+    LinuxFileSystem files;
+    std::string large;
+    for (int i = 0; large.size() < 200000; ++i) {
+        large += std::to_string(i) + ",";
+    }
+    test::writeFile(folder / "large", large);
+    test::writeFile(folder / "short", std::string("a\0b", 3));
+    test::writeFile(folder / "empty", "");
+    fs::create_symlink(folder / "short", folder / "link");
+    struct Case {
+        const char* file;
+        std::size_t maxBytes;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"large", 4096, large.substr(0, 4096)},
+        {"large", 100000, large.substr(0, 100000)}, // more than one read
+        {"large", large.size() + 10, large},
+        {"large", 0, ""},
+        {"short", 4096, std::string("a\0b", 3)},
+        {"short", 2, std::string("a\0", 2)},
+        {"link", 4096, std::string("a\0b", 3)},
+        {"empty", 4096, ""},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(files.readFilePrefix(folder / c.file, c.maxBytes), c.expected)
+            << c.file << " " << c.maxBytes;
+    }
+    EXPECT_FALSE(files.readFilePrefix(folder / "missing", 4096));
+    EXPECT_FALSE(files.readFilePrefix(folder.path(), 4096));
+    ASSERT_EQ(::mkfifo((folder / "pipe").c_str(), 0600), 0);
+    EXPECT_FALSE(files.readFilePrefix(folder / "pipe", 4096));
+}
+
 TEST(LinuxFileSystemWriting, AtomicWriteReplacesWholeAndKeepsPermissions) {
     TemporaryFolder folder;
     LinuxFileSystem files;
