@@ -14,6 +14,7 @@ namespace velto::SystemActions {
 namespace {
 
 constexpr const char* powerTool = "/usr/bin/pmset";
+constexpr const char* wifiTool = "/usr/sbin/networksetup";
 constexpr const char* preferencesTool = "/usr/bin/defaults";
 constexpr const char* processKiller = "/usr/bin/killall";
 constexpr const char* screenSaverApplication = "/System/Library/CoreServices/ScreenSaverEngine.app";
@@ -150,11 +151,13 @@ void toggleNightShift(Completion completion) {
 }
 
 void toggleWiFi(Completion completion) {
-    auto& wifi = platform().wifi();
-    if (const auto on = wifi.isPoweredOn()) {
-        wifi.setPower(!*on);
+    const auto interface = platform().wifi().defaultInterface();
+    if (!interface || !interface->name) {
+        finish(completion);
+        return;
     }
-    finish(completion);
+    runTool(wifiTool, {"-setairportpower", *interface->name, interface->powerOn ? "off" : "on"},
+            std::move(completion));
 }
 
 void toggleMute(Completion completion) {

@@ -118,6 +118,20 @@ TEST(SystemActionsTest, InsertWritesThePasteboardThenPastesWithCommandVAfterTwel
     EXPECT_EQ(sim.pasteboard().string(), std::optional<std::string>("🎉"));
 }
 
+TEST(SystemActionsTest, AFailedPasteboardWriteIsNeverPasted) {
+    SimPlatform sim;
+    sim.pasteboard().setText("a password copied earlier");
+    sim.pasteboard().failsWrites = true;
+    bool finished = false;
+    SystemActions::insert("\xE2\x82\xAC", [&] { finished = true; });
+    sim.advance(seconds(1));
+    EXPECT_TRUE(finished);
+    // No Command-V: it would paste the earlier contents into the frontmost application.
+    EXPECT_TRUE(sim.keyEvents().posted.empty());
+    EXPECT_EQ(sim.pasteboard().string(), std::optional<std::string>("a password copied earlier"));
+    EXPECT_TRUE(sim.pasteboard().written.empty());
+}
+
 TEST(SystemActionsTest, InsertWithoutSyntheticKeysOnlyWritesThePasteboard) {
     SimPlatform sim;
     sim.keyEvents().available = false;
@@ -183,19 +197,45 @@ TEST(SystemActionsTest, NightShiftWithoutTheServiceDoesNothing) {
     EXPECT_EQ(sim.systemServices().nightShift, std::optional<bool>(false));
 }
 
-TEST(SystemActionsTest, WiFiReadsThePowerThenWritesTheOpposite) {
-    for (bool on : {true, false}) {
+TEST(SystemActionsTest, WiFiRunsTheNetworkToolWithTheOppositeOfThePower) {
+    struct Case {
+        const char* label;
+        std::optional<WiFiInterface> interface;
+        std::vector<std::vector<std::string>> arguments; // of each run of the network tool
+    };
+    const Case cases[] = {
+        {"on", WiFiInterface{"en0", true}, {{"-setairportpower", "en0", "off"}}},
+        {"off", WiFiInterface{"en1", false}, {{"-setairportpower", "en1", "on"}}},
+        {"an interface without a name", WiFiInterface{std::nullopt, true}, {}},
+        {"no interface", std::nullopt, {}},
+    };
+    for (const auto& c : cases) {
         SimPlatform sim;
-        sim.wifi().power = on;
-        SystemActions::toggleWiFi();
-        EXPECT_EQ(sim.wifi().powerChanges, (std::vector<bool>{!on}));
+        sim.wifi().interface = c.interface;
+        sim.processes().setResult("/usr/sbin/networksetup", 0, "");
+        bool finished = false;
+        SystemActions::toggleWiFi([&] { finished = true; });
+        EXPECT_EQ(finished, c.arguments.empty()) << c.label << ": finishes only after the tool";
+        sim.runUntilIdle();
+        EXPECT_TRUE(finished) << c.label;
+        std::vector<std::vector<std::string>> arguments;
+        for (const auto& request : sim.processes().requests()) {
+            EXPECT_EQ(request.executable, "/usr/sbin/networksetup") << c.label;
+            arguments.push_back(request.arguments);
+        }
+        EXPECT_EQ(arguments, c.arguments) << c.label;
     }
+}
+
+TEST(SystemActionsTest, AFailingNetworkToolIsIgnored) {
     SimPlatform sim;
-    sim.wifi().power = std::nullopt; // no Wi-Fi interface
+    sim.processes().setResult("/usr/sbin/networksetup", 4, "** Error: The parameters were not valid.");
     bool finished = false;
     SystemActions::toggleWiFi([&] { finished = true; });
+    sim.runUntilIdle();
     EXPECT_TRUE(finished);
-    EXPECT_TRUE(sim.wifi().powerChanges.empty());
+    EXPECT_EQ(sim.processes().commandLines(),
+              (std::vector<std::string>{"/usr/sbin/networksetup -setairportpower en0 off"}));
 }
 
 TEST(SystemActionsTest, MuteFlipsTheDefaultOutput) {

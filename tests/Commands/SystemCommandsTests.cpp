@@ -205,10 +205,11 @@ TEST_F(SystemCommandsTest, StateCommandsActThroughTheirServices) {
               "/System/Library/CoreServices/ScreenSaverEngine.app");
     run("cmd:night-shift");
     EXPECT_EQ(sim.systemServices().nightShift, std::optional<bool>(true));
-    run("cmd:wifi");
-    EXPECT_EQ(sim.wifi().powerChanges, (std::vector<bool>{false}));
-    EXPECT_TRUE(sim.alerts().shown.empty());
     EXPECT_TRUE(sim.processes().commandLines().empty());
+    run("cmd:wifi"); // the interface is on: switched off with the tool
+    EXPECT_EQ(sim.processes().commandLines(),
+              (std::vector<std::string>{"/usr/sbin/networksetup -setairportpower en0 off"}));
+    EXPECT_TRUE(sim.alerts().shown.empty());
     EXPECT_TRUE(sim.appleScript().sources().empty());
 }
 

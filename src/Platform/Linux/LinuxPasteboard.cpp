@@ -35,14 +35,22 @@ std::optional<std::string> LinuxPasteboard::string() const {
 }
 
 bool LinuxPasteboard::setString(const std::string& text) {
-    ++changes_;
     if (!clipboard_) {
         memory_ = text;
+        ++changes_;
         return true;
     }
+    const QString written = QString::fromStdString(text);
     writing_ = true;
-    clipboard_->setText(QString::fromStdString(text));
+    clipboard_->setText(written);
     writing_ = false;
+    // Qt reports no failure of its own: when the desktop refused us the clipboard (another client kept
+    // it), reading it back gives that client's contents, and the caller must not go on as if ours were
+    // there (a paste would insert what the user copied before).
+    if (clipboard_->text() != written) {
+        return false;
+    }
+    ++changes_;
     return true;
 }
 

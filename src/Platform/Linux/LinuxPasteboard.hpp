@@ -20,6 +20,7 @@ public:
     LinuxPasteboard& operator=(const LinuxPasteboard&) = delete;
 
     std::optional<std::string> string() const override;
+    // False when the clipboard does not hold the text afterwards.
     bool setString(const std::string& text) override;
     std::int64_t changeCount() const override { return changes_; }
     // Whether the desktop's clipboard is used.

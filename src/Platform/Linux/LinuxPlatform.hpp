@@ -110,7 +110,7 @@ private:
     UnavailableSystemServices systemServices_;
     LinuxHttp http_;
     LinuxScreens screens_;
-    TrackingMainMenu mainMenu_;
+    AbsentMainMenu mainMenu_;
     SingleGlyphRendering glyphRendering_;
 };
 

@@ -114,8 +114,7 @@ public:
 
 class UnavailableWiFi final : public WiFi {
 public:
-    std::optional<bool> isPoweredOn() const override { return std::nullopt; }
-    bool setPower(bool) override { return false; }
+    std::optional<WiFiInterface> defaultInterface() const override { return std::nullopt; }
 };
 
 class UnavailableSystemServices final : public SystemServices {
@@ -132,13 +131,12 @@ public:
 };
 
 // The menu itself belongs to the views; this keeps whether it was asked for.
-class TrackingMainMenu final : public MainMenu {
+// An accessory program on this desktop has no main menu (its menu lives in the tray), so there is nothing
+// to add an Edit menu to; text fields get their editing keys from the toolkit.
+class AbsentMainMenu final : public MainMenu {
 public:
-    bool hasEditMenu() const override { return editMenu_; }
-    void addEditMenu() override { editMenu_ = true; }
-
-private:
-    bool editMenu_ = false;
+    std::optional<std::vector<std::string>> itemTitles() const override { return std::nullopt; }
+    void insertMenu(std::size_t, const MenuSpec&) override {}
 };
 
 // Every text counts as one glyph until text layout is asked of the views.

@@ -140,6 +140,18 @@ std::optional<PropertyDictionary> SimBundles::infoDictionary(const std::string& 
     return fallback ? fallback->infoDictionary(bundlePath) : std::nullopt;
 }
 
+std::optional<PropertyDictionary> SimBundles::localizedInfoDictionary(const std::string& bundlePath) const {
+    const Bundles* fallback;
+    {
+        std::lock_guard lock(mutex_);
+        if (auto it = localizedInfos_.find(bundlePath); it != localizedInfos_.end()) {
+            return it->second;
+        }
+        fallback = fallback_;
+    }
+    return fallback ? fallback->localizedInfoDictionary(bundlePath) : std::nullopt;
+}
+
 std::optional<PropertyValue> SimBundles::readPropertyList(const std::string& path) const {
     const Bundles* fallback;
     {
@@ -152,6 +164,11 @@ std::optional<PropertyValue> SimBundles::readPropertyList(const std::string& pat
 void SimBundles::setInfoDictionary(const std::string& bundlePath, PropertyDictionary info) {
     std::lock_guard lock(mutex_);
     infos_[bundlePath] = std::move(info);
+}
+
+void SimBundles::setLocalizedInfoDictionary(const std::string& bundlePath, PropertyDictionary strings) {
+    std::lock_guard lock(mutex_);
+    localizedInfos_[bundlePath] = std::move(strings);
 }
 
 void SimBundles::setFallback(const Bundles* real) {
@@ -216,6 +233,9 @@ void SimDirectoryWatcher::setUnwatchable(const std::string& path, bool unwatchab
 // --- SimPasteboard --------------------------------------------------------------------------------------
 
 bool SimPasteboard::setString(const std::string& text) {
+    if (failsWrites) {
+        return false;
+    }
     text_ = text;
     written.push_back(text);
     ++changes_;
@@ -510,16 +530,7 @@ bool SimAudioDevices::setMuted(AudioDeviceID device, bool muted) {
     return true;
 }
 
-// --- SimWiFi / SimSystemServices ------------------------------------------------------------------------
-
-bool SimWiFi::setPower(bool on) {
-    if (!power) {
-        return false;
-    }
-    power = on;
-    powerChanges.push_back(on);
-    return true;
-}
+// --- SimSystemServices ----------------------------------------------------------------------------------
 
 bool SimSystemServices::setNightShiftEnabled(bool enabled) {
     if (!nightShiftAvailable) {

@@ -90,16 +90,20 @@ public:
 class SimBundles final : public Bundles {
 public:
     std::optional<PropertyDictionary> infoDictionary(const std::string& bundlePath) const override;
+    std::optional<PropertyDictionary> localizedInfoDictionary(const std::string& bundlePath) const override;
     std::optional<PropertyValue> readPropertyList(const std::string& path) const override;
     std::vector<std::string> platformApplicationPaths() const override { return platformPaths; }
 
+    // Scripted answers; a path without one goes to the fallback reader, when there is one.
     void setInfoDictionary(const std::string& bundlePath, PropertyDictionary info);
+    void setLocalizedInfoDictionary(const std::string& bundlePath, PropertyDictionary strings);
     void setFallback(const Bundles* real);
     std::vector<std::string> platformPaths;
 
 private:
     mutable std::mutex mutex_;
     std::map<std::string, PropertyDictionary> infos_;
+    std::map<std::string, PropertyDictionary> localizedInfos_;
     const Bundles* fallback_ = nullptr;
 };
 
@@ -136,7 +140,10 @@ public:
     bool setString(const std::string& text) override;
     std::int64_t changeCount() const override { return changes_; }
     void setText(std::optional<std::string> text);
+    // Texts written successfully, in order.
     std::vector<std::string> written;
+    // Makes every write fail and change nothing, as a clipboard another client will not give up does.
+    bool failsWrites = false;
 
 private:
     std::optional<std::string> text_;
@@ -293,10 +300,9 @@ private:
 
 class SimWiFi final : public WiFi {
 public:
-    std::optional<bool> isPoweredOn() const override { return power; }
-    bool setPower(bool on) override;
-    std::optional<bool> power = true;
-    std::vector<bool> powerChanges;
+    std::optional<WiFiInterface> defaultInterface() const override { return interface; }
+    // None: a machine without Wi-Fi.
+    std::optional<WiFiInterface> interface = WiFiInterface{"en0", true};
 };
 
 class SimSystemServices final : public SystemServices {
@@ -355,13 +361,20 @@ public:
 
 class SimMainMenu final : public MainMenu {
 public:
-    bool hasEditMenu() const override { return editMenu; }
-    void addEditMenu() override {
-        editMenu = true;
-        ++additions;
+    std::optional<std::vector<std::string>> itemTitles() const override { return titles; }
+    void insertMenu(std::size_t index, const MenuSpec& menu) override {
+        if (titles) {
+            titles->insert(titles->begin() + static_cast<std::ptrdiff_t>(std::min(index, titles->size())), menu.title);
+        }
+        inserted.push_back({index, menu});
     }
-    bool editMenu = false;
-    int additions = 0;
+    // None: the application has no main menu.
+    std::optional<std::vector<std::string>> titles = std::vector<std::string>{"Velto"};
+    struct Insertion {
+        std::size_t index;
+        MenuSpec menu;
+    };
+    std::vector<Insertion> inserted;
 };
 
 // Every message logged, in order. Thread-safe.
