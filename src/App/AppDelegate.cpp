@@ -4,6 +4,8 @@
 #include "Hotkey/Permissions.hpp"
 #include "Platform/Platform.hpp"
 
+#include <algorithm>
+
 namespace velto {
 
 AppDelegate::AppDelegate(Neighbours neighbours, std::function<void()> checkForUpdates,
@@ -36,22 +38,31 @@ void AppDelegate::applicationDidFinishLaunching() {
     controller_->configureHotkey();
     controller_->appSwitcher().start();
     controller_->reindex(true);
-    p.executor().post([this] { installEditMenu(); });
+    auto weak = weakFactory_.getWeakPtr();
+    p.executor().post([weak] {
+        if (auto self = weak.get()) {
+            self->installEditMenu();
+        }
+    });
 
     bool regrant = p.userDefaults().boolean(regrantKey);
     p.userDefaults().remove(regrantKey);
     if (controller_->hotkey().health() == HotkeyManager::Health::healthy && !regrant) {
         return;
     }
-    p.executor().postDelayed(setupWindowDelay, [this, regrant] {
-        if (neighbours_.showSetupWindow) {
-            neighbours_.showSetupWindow(*controller_);
+    p.executor().postDelayed(setupWindowDelay, [weak, regrant] {
+        auto self = weak.get();
+        if (!self) {
+            return;
         }
-        if (regrant && !controller_->hotkey().isAccessibilityTrusted.get()) {
+        if (self->neighbours_.showSetupWindow) {
+            self->neighbours_.showSetupWindow(*self->controller_);
+        }
+        if (regrant && !self->controller_->hotkey().isAccessibilityTrusted.get()) {
             platform().accessibility().requestTrust();
             Permissions::openSettings(Permissions::SettingsPane::accessibility);
-            if (neighbours_.showDragCard) {
-                neighbours_.showDragCard(Permissions::SettingsPane::accessibility);
+            if (self->neighbours_.showDragCard) {
+                self->neighbours_.showDragCard(Permissions::SettingsPane::accessibility);
             }
         }
     });
@@ -92,9 +103,23 @@ void AppDelegate::terminateOlderInstances() {
 
 void AppDelegate::installEditMenu() {
     auto& menu = platform().mainMenu();
-    if (!menu.hasEditMenu()) {
-        menu.addEditMenu();
+    auto titles = menu.itemTitles();
+    if (!titles || std::find(titles->begin(), titles->end(), "Edit") != titles->end()) {
+        return;
     }
+    MenuSpec edit{"Edit",
+                  {
+                      {"Undo", "undo:", "z", ModifierFlag::command, false},
+                      {"Redo", "redo:", "z", ModifierFlag::shift | ModifierFlag::command, false},
+                      MenuItemSpec::separator(),
+                      {"Cut", "cut:", "x", ModifierFlag::command, false},
+                      {"Copy", "copy:", "c", ModifierFlag::command, false},
+                      {"Paste", "paste:", "v", ModifierFlag::command, false},
+                      {"Delete", "delete:", "", 0, false},
+                      MenuItemSpec::separator(),
+                      {"Select All", "selectAll:", "a", ModifierFlag::command, false},
+                  }};
+    menu.insertMenu(titles->empty() ? 0 : 1, edit);
 }
 
 void AppDelegate::applicationWillTerminate() {

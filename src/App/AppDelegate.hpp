@@ -3,6 +3,7 @@
 // and removes the Caps Lock remap at quit. Main thread; one per process.
 
 #include "App/VeltoController.hpp"
+#include "Base/WeakPtr.hpp"
 
 #include <functional>
 #include <memory>
@@ -37,6 +38,7 @@ private:
     Neighbours neighbours_;
     std::function<void()> checkForUpdates_;
     std::unique_ptr<VeltoController> controller_;
+    WeakPtrFactory<AppDelegate> weakFactory_{this};
 };
 
 } // namespace velto

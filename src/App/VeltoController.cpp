@@ -145,7 +145,8 @@ void VeltoController::wireCallbacks() {
 // --- Query and routing ------------------------------------------------------------------------------
 
 void VeltoController::setQuery(const std::string& text) {
-    if (text == query_.get()) {
+    // Texts are equal when canonically equivalent: a composed and a decomposed "é" are the same query.
+    if (text == query_.get() || Text::canonicallyEqual(text, query_.get())) {
         return;
     }
     if (!isRecallingHistory_) {
@@ -319,7 +320,7 @@ void VeltoController::hide() {
     draftQuery_.clear();
 }
 
-void VeltoController::run(const LaunchItem& item) {
+void VeltoController::run(LaunchItem item) {
     std::string typed = query_.get();
     std::string usageQuery = typed;
     if (auto prefix = glyphPrefix(typed); !prefix.empty()) {
@@ -339,8 +340,7 @@ void VeltoController::runSelection() {
     const auto& rows = results.get();
     int index = selection.get();
     if (index >= 0 && index < static_cast<int>(rows.size())) {
-        auto item = rows[static_cast<std::size_t>(index)].item; // run hides, which may replace the rows
-        run(item);
+        run(rows[static_cast<std::size_t>(index)].item);
     }
 }
 
@@ -610,11 +610,13 @@ void VeltoController::remapJob(std::function<void()> done) {
     // Decided from the setting as it stands now, not as it stood when the job was queued: quick toggles
     // then settle on the last wish.
     if (settings_->capsLockIsHyper()) {
-        HyperKey::enable([weak, finish](bool installed) {
-            if (auto self = weak.get()) {
-                // A mapping this program installed and still owns stays owned when it is found in place
-                // (after a relaunch that overlapped the previous instance's quit).
-                bool owned = installed || self->settings_->ownsHyperMapping();
+        HyperKey::enable([weak, finish](HyperKey::EnableResult result) {
+            auto self = weak.get();
+            // A remap this program installed stays owned when it is found in place (after a relaunch that
+            // overlapped the previous instance's quit); a mapping list that could not be read changes nothing.
+            if (self && result != HyperKey::EnableResult::unreadable) {
+                bool owned = result == HyperKey::EnableResult::installed ||
+                             (result == HyperKey::EnableResult::alreadyInPlace && self->settings_->ownsHyperMapping());
                 self->settings_->ownsHyperMapping.set(owned);
             }
             finish();

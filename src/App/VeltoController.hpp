@@ -96,7 +96,8 @@ public:
     void toggle();
     void show(const std::string& prefilling);
     void hide();
-    void run(const LaunchItem& item);
+    // Takes its own copy: hiding replaces the rows the item may have come from.
+    void run(LaunchItem item);
     void runSelection();
     void revealSelection();
 

@@ -172,20 +172,27 @@ std::string payload(const std::vector<Mapping>& mappings) {
     return "{\"UserKeyMapping\":[" + entries + "]}";
 }
 
-void enable(std::function<void(bool)> completion) {
+void enable(std::function<void(EnableResult)> completion) {
     Shell::run(tool, readArguments, [completion = std::move(completion)](Shell::Result read) {
-        auto current = mappingsFrom(read);
-        if (!current || std::any_of(current->begin(), current->end(), isRemap)) {
+        auto answer = [&completion](EnableResult result) {
             if (completion) {
-                completion(false);
+                completion(result);
             }
+        };
+        auto current = mappingsFrom(read);
+        if (!current) {
+            answer(EnableResult::unreadable);
+            return;
+        }
+        if (std::any_of(current->begin(), current->end(), isRemap)) {
+            answer(EnableResult::alreadyInPlace);
             return;
         }
         auto next = withoutCapsLock(*current);
         next.push_back({capsLock, f18});
         Shell::run(tool, writeArguments(next), [completion](Shell::Result) {
             if (completion) {
-                completion(true);
+                completion(EnableResult::installed);
             }
         });
     });

@@ -22,9 +22,14 @@ inline constexpr std::int64_t capsLock = 0x700000039;
 inline constexpr std::int64_t f18 = 0x70000006D;
 inline constexpr const char* tool = "/usr/bin/hidutil";
 
-// Answers true when this call installed Caps Lock to F18; false when it was already in place or nothing could
-// be read, and then nothing is written.
-void enable(std::function<void(bool)> completion);
+enum class EnableResult {
+    installed,      // this call put Caps Lock to F18 in place
+    alreadyInPlace, // it was there already; nothing written
+    unreadable,     // the current mappings could not be read; nothing written
+};
+
+// Installs Caps Lock to F18 beside the other mappings unless it is in place already.
+void enable(std::function<void(EnableResult)> completion);
 // Writes the current mappings without any whose source is Caps Lock.
 void remove(std::function<void()> completion);
 // Whether Caps Lock to F18 is in force.

@@ -37,18 +37,49 @@ TEST_F(AppDelegateTest, StartUpSequence) {
     EXPECT_TRUE(sim.application().isAccessory);
     EXPECT_EQ(sim.eventTap().createCount, 1);
     EXPECT_TRUE(delegate->controller().appSwitcher().isStarted());
-    EXPECT_FALSE(sim.mainMenu().editMenu); // added by a task after the sequence
+    EXPECT_TRUE(sim.mainMenu().inserted.empty()); // added by a task after the sequence
     sim.runUntilIdle();
-    EXPECT_EQ(sim.mainMenu().additions, 1);
+    ASSERT_EQ(sim.mainMenu().inserted.size(), 1u);
     EXPECT_EQ(setupWindows, 0); // healthy, no re-grant
 }
 
-TEST_F(AppDelegateTest, EditMenuIsNotAddedTwice) {
-    sim.mainMenu().editMenu = true;
-    auto delegate = make();
-    delegate->applicationDidFinishLaunching();
-    sim.runUntilIdle();
-    EXPECT_EQ(sim.mainMenu().additions, 0);
+TEST_F(AppDelegateTest, EditMenu) {
+    struct Case {
+        const char* name;
+        std::optional<std::vector<std::string>> titles;
+        std::optional<std::size_t> insertedAt;
+    };
+    const Case cases[] = {
+        {"after the application menu", std::vector<std::string>{"Velto", "Window"}, 1},
+        {"an empty main menu: first", std::vector<std::string>{}, 0},
+        {"one already there: none added", std::vector<std::string>{"Velto", "Edit"}, std::nullopt},
+        {"a differently written one does not count", std::vector<std::string>{"Velto", "edit"}, 1},
+        {"no main menu", std::nullopt, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SimPlatform local;
+        local.mainMenu().titles = c.titles;
+        AppDelegate delegate;
+        delegate.applicationDidFinishLaunching();
+        local.runUntilIdle();
+        const auto& inserted = local.mainMenu().inserted;
+        ASSERT_EQ(inserted.size(), c.insertedAt ? 1u : 0u) << c.name;
+        if (!c.insertedAt) {
+            continue;
+        }
+        EXPECT_EQ(inserted[0].index, *c.insertedAt) << c.name;
+        const auto& menu = inserted[0].menu;
+        EXPECT_EQ(menu.title, "Edit");
+        std::vector<std::string> titles;
+        for (const auto& item : menu.items) {
+            titles.push_back(item.isSeparator ? "-" : item.title);
+        }
+        EXPECT_EQ(titles, (std::vector<std::string>{"Undo", "Redo", "-", "Cut", "Copy", "Paste", "Delete", "-",
+                                                    "Select All"}));
+        EXPECT_EQ(menu.items[1], (MenuItemSpec{"Redo", "redo:", "z", ModifierFlag::shift | ModifierFlag::command, false}));
+        EXPECT_EQ(menu.items[6], (MenuItemSpec{"Delete", "delete:", "", 0, false}));
+        EXPECT_EQ(menu.items[8], (MenuItemSpec{"Select All", "selectAll:", "a", ModifierFlag::command, false}));
+    }
 }
 
 TEST_F(AppDelegateTest, UnhealthyListenerOpensTheSetupWindowAfterAPause) {

@@ -95,6 +95,21 @@ TEST_F(RemapTest, StateTable) {
     }
 }
 
+TEST(RemapWithoutToolTest, AnUnreadableMappingListLeavesOwnershipAsItWas) {
+    for (bool owned : {false, true}) {
+        SimPlatform sim; // no key-mapping tool: every run fails to start
+        sim.userDefaults().set("capsLockIsHyper", true);
+        sim.userDefaults().set("ownsHyperMapping", owned);
+        VeltoController controller;
+        controller.applyHyperKeyMapping();
+        sim.runUntilIdle();
+        EXPECT_EQ(controller.settings().ownsHyperMapping(), owned);
+        for (const auto& line : sim.processes().commandLines()) {
+            EXPECT_EQ(line.find("--set"), std::string::npos); // nothing written on a guess
+        }
+    }
+}
+
 TEST_F(RemapTest, UnchangedSettingRunsTheWorkOnce) {
     sim.userDefaults().set("capsLockIsHyper", true);
     make();

@@ -100,10 +100,10 @@ TEST(HyperKeyTest, EnableWithoutMappingsWritesTheRemapAloneThenRemoveClears) {
     SimPlatform sim;
     MappingTool tool;
     tool.install(sim);
-    std::optional<bool> installed;
-    HyperKey::enable([&](bool b) { installed = b; });
+    std::optional<HyperKey::EnableResult> installed;
+    HyperKey::enable([&](HyperKey::EnableResult r) { installed = r; });
     sim.runUntilIdle();
-    EXPECT_EQ(installed, std::optional<bool>(true));
+    EXPECT_EQ(installed, HyperKey::EnableResult::installed);
     ASSERT_EQ(tool.writes.size(), 1u);
     EXPECT_EQ(tool.writes[0], remapPayload);
 
@@ -125,10 +125,10 @@ TEST(HyperKeyTest, EnableReplacesAnotherCapsLockMappingAndKeepsUnrelatedOnes) {
     MappingTool tool;
     tool.listing = listingOf({{HyperKey::capsLock, 0x700000029}, {0x7000000E0, 0x7000000E4}});
     tool.install(sim);
-    std::optional<bool> installed;
-    HyperKey::enable([&](bool b) { installed = b; });
+    std::optional<HyperKey::EnableResult> installed;
+    HyperKey::enable([&](HyperKey::EnableResult r) { installed = r; });
     sim.runUntilIdle();
-    EXPECT_EQ(installed, std::optional<bool>(true));
+    EXPECT_EQ(installed, HyperKey::EnableResult::installed);
     EXPECT_EQ(tool.writes.back(), HyperKey::payload({{0x7000000E0, 0x7000000E4}, {HyperKey::capsLock, HyperKey::f18}}));
 
     tool.listing = listingOf({{0x7000000E0, 0x7000000E4}, {HyperKey::capsLock, HyperKey::f18}});
@@ -142,10 +142,10 @@ TEST(HyperKeyTest, EnableWhenSomeoneElseInstalledTheRemapWritesNothing) {
     MappingTool tool;
     tool.listing = listingOf({{HyperKey::capsLock, HyperKey::f18}});
     tool.install(sim);
-    std::optional<bool> installed;
-    HyperKey::enable([&](bool b) { installed = b; });
+    std::optional<HyperKey::EnableResult> installed;
+    HyperKey::enable([&](HyperKey::EnableResult r) { installed = r; });
     sim.runUntilIdle();
-    EXPECT_EQ(installed, std::optional<bool>(false));
+    EXPECT_EQ(installed, HyperKey::EnableResult::alreadyInPlace);
     EXPECT_TRUE(tool.writes.empty());
 }
 
@@ -154,24 +154,24 @@ TEST(HyperKeyTest, AFailedReadNeverReplacesOtherToolsMappings) {
     MappingTool tool;
     tool.readStatus = 1;
     tool.install(sim);
-    std::optional<bool> installed;
-    HyperKey::enable([&](bool b) { installed = b; });
+    std::optional<HyperKey::EnableResult> installed;
+    HyperKey::enable([&](HyperKey::EnableResult r) { installed = r; });
     bool removed = false;
     HyperKey::remove([&] { removed = true; });
     sim.runUntilIdle();
     HyperKey::removeSynchronously();
-    EXPECT_EQ(installed, std::optional<bool>(false));
+    EXPECT_EQ(installed, HyperKey::EnableResult::unreadable);
     EXPECT_TRUE(removed);
     EXPECT_TRUE(tool.writes.empty());
 }
 
 TEST(HyperKeyTest, MissingToolChangesNothing) {
     SimPlatform sim; // no tool installed: every run fails to start
-    std::optional<bool> installed;
-    HyperKey::enable([&](bool b) { installed = b; });
+    std::optional<HyperKey::EnableResult> installed;
+    HyperKey::enable([&](HyperKey::EnableResult r) { installed = r; });
     sim.runUntilIdle();
     HyperKey::removeSynchronously();
-    EXPECT_EQ(installed, std::optional<bool>(false));
+    EXPECT_EQ(installed, HyperKey::EnableResult::unreadable);
     for (const auto& line : sim.processes().commandLines()) {
         EXPECT_EQ(line, "/usr/bin/hidutil property --get UserKeyMapping");
     }
