@@ -1,8 +1,6 @@
 // Feeds any bytes to the date answers, prepared as the conversions prepare a query, in a calendar that is not
 // the Gregorian one so that its moves are exercised too.
-#include "Base/Text.hpp"
 #include "Search/Conversions.hpp"
-#include "Search/ConversionsText.hpp"
 #include "Search/DateArithmetic.hpp"
 
 #include <cstddef>
@@ -23,8 +21,7 @@ const velto::AnswerContext& context() {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
-    const std::string query =
-        velto::Text::lowercased(velto::Text::trimSpaces(velto::ConversionsText::validUtf8(bytes)));
+    const std::string query = velto::Conversions::prepared(bytes);
     if (!velto::DateArithmetic::countdown(query, context())) {
         (void)velto::DateArithmetic::offset(query, context());
     }

@@ -1,6 +1,5 @@
 // Feeds any bytes to the unit answer, prepared as the conversions prepare a query, and to the number reader.
-#include "Base/Text.hpp"
-#include "Search/ConversionsText.hpp"
+#include "Search/Conversions.hpp"
 #include "Search/UnitConversion.hpp"
 
 #include <cstddef>
@@ -21,8 +20,7 @@ const velto::AnswerContext& context() {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
-    const std::string query =
-        velto::Text::lowercased(velto::Text::trimSpaces(velto::ConversionsText::validUtf8(bytes)));
+    const std::string query = velto::Conversions::prepared(bytes);
     (void)velto::UnitConversion::convert(query, context());
     (void)velto::UnitConversion::parseNumber(bytes, std::nullopt, context());
     return 0;

@@ -24,45 +24,6 @@ constexpr std::string_view additive[] = {"+", "-"};
 constexpr std::string_view multiplicative[] = {"*", "/", "×", "÷", "%"};
 constexpr std::string_view power[] = {"^"};
 
-// Plain decimal digits with at most one point and at least one digit: "12", "1.5", ".5", "5.".
-std::optional<double> decimalValue(std::string_view text) {
-    bool point = false;
-    bool digit = false;
-    for (char c : text) {
-        if (c == '.') {
-            if (point) {
-                return std::nullopt;
-            }
-            point = true;
-        } else if (ConversionsText::isAsciiDigit(c)) {
-            digit = true;
-        } else {
-            return std::nullopt;
-        }
-    }
-    if (!digit) {
-        return std::nullopt;
-    }
-    double value = 0;
-    const auto [end, error] =
-        std::from_chars(text.data(), text.data() + text.size(), value, std::chars_format::fixed);
-    if (error == std::errc::result_out_of_range) {
-        // Too large is infinite (and so no answer, unless it is divided away); too small is zero.
-        for (char c : text) {
-            if (c == '.') {
-                break;
-            }
-            if (c != '0') {
-                return HUGE_VAL;
-            }
-        }
-        return 0.0;
-    }
-    if (error != std::errc() || end != text.data() + text.size()) {
-        return std::nullopt;
-    }
-    return value;
-}
 
 class Parser {
 public:
@@ -236,7 +197,7 @@ private:
         if (position_ == start) {
             return std::nullopt;
         }
-        return decimalValue(text);
+        return ConversionsText::decimalValue(text);
     }
 
     std::optional<std::string_view> peekOperator(OperatorSet set) {

@@ -8,8 +8,12 @@
 
 namespace velto::Conversions {
 
+std::string prepared(std::string_view query) {
+    return Text::lowercased(Text::trimSpaces(ConversionsText::validUtf8(query)));
+}
+
 std::vector<ConversionResult> results(std::string_view query, const AnswerContext& context) {
-    const std::string prepared = Text::lowercased(Text::trimSpaces(ConversionsText::validUtf8(query)));
+    const std::string prepared = Conversions::prepared(query);
     if (Text::characterCount(prepared) < 2) {
         return {};
     }

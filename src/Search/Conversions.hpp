@@ -5,10 +5,14 @@
 #include "Search/AnswerContext.hpp"
 #include "Search/ConversionResult.hpp"
 
+#include <string>
 #include <string_view>
 #include <vector>
 
 namespace velto::Conversions {
+
+// The query as the answer engines read it: valid UTF-8, trimmed of spaces and tabs, lower-cased.
+std::string prepared(std::string_view query);
 
 // The query as typed; it is trimmed of spaces and tabs and lower-cased (in the root locale, so that a Turkish
 // user's "10 MI" still means miles) before the answers see it.

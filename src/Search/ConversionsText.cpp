@@ -2,6 +2,9 @@
 
 #include "Base/Text.hpp"
 
+#include <charconv>
+#include <cmath>
+
 namespace velto::ConversionsText {
 
 std::vector<std::string> words(std::string_view text) {
@@ -66,6 +69,45 @@ bool allAsciiDigits(std::string_view text) {
 
 std::string validUtf8(std::string_view text) {
     return Text::isValidUtf8(text) ? std::string(text) : Text::decodeUtf8Lossy(text);
+}
+
+std::optional<double> decimalValue(std::string_view text) {
+    bool point = false;
+    bool digit = false;
+    for (char c : text) {
+        if (c == '.') {
+            if (point) {
+                return std::nullopt;
+            }
+            point = true;
+        } else if (isAsciiDigit(c)) {
+            digit = true;
+        } else {
+            return std::nullopt;
+        }
+    }
+    if (!digit) {
+        return std::nullopt;
+    }
+    double value = 0;
+    const auto [end, error] =
+        std::from_chars(text.data(), text.data() + text.size(), value, std::chars_format::fixed);
+    if (error == std::errc::result_out_of_range) {
+        // Too large is infinite (and so no answer, unless it is divided away); too small is zero.
+        for (char c : text) {
+            if (c == '.') {
+                break;
+            }
+            if (c != '0') {
+                return HUGE_VAL;
+            }
+        }
+        return 0.0;
+    }
+    if (error != std::errc() || end != text.data() + text.size()) {
+        return std::nullopt;
+    }
+    return value;
 }
 
 } // namespace velto::ConversionsText

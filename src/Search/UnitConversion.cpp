@@ -261,29 +261,11 @@ std::optional<double> plainDecimal(std::string_view text) {
     if (negative) {
         text.remove_prefix(1);
     }
-    bool point = false;
-    bool digit = false;
-    for (char c : text) {
-        if (c == '.' && !point) {
-            point = true;
-        } else if (ConversionsText::isAsciiDigit(c)) {
-            digit = true;
-        } else {
-            return std::nullopt;
-        }
-    }
-    if (!digit) {
+    auto value = ConversionsText::decimalValue(text);
+    if (!value) {
         return std::nullopt;
     }
-    double value = 0;
-    const auto [end, error] =
-        std::from_chars(text.data(), text.data() + text.size(), value, std::chars_format::fixed);
-    if (error == std::errc::result_out_of_range) {
-        value = text.find_first_not_of("0.") < text.find('.') ? HUGE_VAL : 0.0;
-    } else if (error != std::errc() || end != text.data() + text.size()) {
-        return std::nullopt;
-    }
-    return negative ? -value : value;
+    return negative ? -*value : *value;
 }
 
 } // namespace
