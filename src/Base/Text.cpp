@@ -924,6 +924,26 @@ std::string characterName(char32_t scalar) {
     return std::string(buffer, static_cast<std::size_t>(length));
 }
 
+namespace {
+
+bool hasProperty(char32_t scalar, UProperty property) {
+    return isScalarValue(scalar) && u_hasBinaryProperty(static_cast<UChar32>(scalar), property);
+}
+
+} // namespace
+
+bool isEmoji(char32_t scalar) {
+    return hasProperty(scalar, UCHAR_EMOJI);
+}
+
+bool isEmojiModifier(char32_t scalar) {
+    return hasProperty(scalar, UCHAR_EMOJI_MODIFIER);
+}
+
+bool hasEmojiPresentation(char32_t scalar) {
+    return hasProperty(scalar, UCHAR_EMOJI_PRESENTATION);
+}
+
 // --- Splitting and joining
 // ----------------------------------------------------------------------------------
 

@@ -103,6 +103,10 @@ bool localizedCaseInsensitiveLess(std::string_view a, std::string_view b, const 
 
 // The Unicode character name of a scalar ("GRINNING FACE"); empty when it has none.
 std::string characterName(char32_t scalar);
+// Emoji properties of one scalar; a value that is no Unicode scalar has none of them.
+bool isEmoji(char32_t scalar);              // Emoji: may be shown as an emoji (digits and # included)
+bool isEmojiModifier(char32_t scalar);      // Emoji_Modifier: the skin tones
+bool hasEmojiPresentation(char32_t scalar); // Emoji_Presentation: drawn as emoji without a selector
 
 // --- Splitting and joining helpers ----------------------------------------------------------------------
 

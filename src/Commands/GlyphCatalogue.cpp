@@ -1,11 +1,9 @@
 #include "Commands/GlyphCatalogue.hpp"
 
+#include "Base/Regions.hpp"
 #include "Base/Text.hpp"
 #include "Commands/SystemActions.hpp"
 #include "Platform/Platform.hpp"
-
-#include <unicode/uchar.h>
-#include <unicode/uloc.h>
 
 #include <algorithm>
 #include <map>
@@ -202,12 +200,11 @@ std::vector<LaunchItem> emoji() {
     std::set<std::string> produced;
     for (const auto& range : emojiRanges) {
         for (char32_t scalar = range.first; scalar <= range.last; ++scalar) {
-            const auto c = static_cast<UChar32>(scalar);
-            if (U_IS_SURROGATE(c) || scalar < 0xA1 || !u_hasBinaryProperty(c, UCHAR_EMOJI)) {
+            if (scalar < 0xA1 || !Text::isEmoji(scalar)) {
                 continue;
             }
             // Skin tones only modify the emoji before them; lone region letters are halves of flags.
-            if (u_hasBinaryProperty(c, UCHAR_EMOJI_MODIFIER) ||
+            if (Text::isEmojiModifier(scalar) ||
                 (scalar >= firstRegionalIndicator && scalar <= lastRegionalIndicator)) {
                 continue;
             }
@@ -217,7 +214,7 @@ std::vector<LaunchItem> emoji() {
             }
             std::string glyph = Text::fromCodePoint(scalar);
             // Scalars drawn as text by default need the selector to come out as emoji.
-            if (!u_hasBinaryProperty(c, UCHAR_EMOJI_PRESENTATION)) {
+            if (!Text::hasEmojiPresentation(scalar)) {
                 glyph += Text::fromCodePoint(emojiPresentationSelector);
             }
             if (!produced.insert(glyph).second) {
@@ -233,27 +230,12 @@ std::vector<LaunchItem> emoji() {
     return items;
 }
 
-// The region's name in a locale; none when the locale has no name for it.
-std::optional<std::string> regionName(const std::string& code, const std::string& localeIdentifier) {
-    const std::string region = "_" + code;
-    UChar buffer[256];
-    UErrorCode status = U_ZERO_ERROR;
-    const int32_t length =
-        uloc_getDisplayCountry(region.c_str(), localeIdentifier.c_str(), buffer, std::size(buffer), &status);
-    // Without a name ICU answers with the code itself and says so.
-    if (U_FAILURE(status) || status == U_USING_DEFAULT_WARNING || length <= 0 ||
-        length >= static_cast<int32_t>(std::size(buffer))) {
-        return std::nullopt;
-    }
-    return Text::fromUtf16(std::u16string_view(buffer, static_cast<std::size_t>(length)));
-}
-
 std::optional<LaunchItem> regionFlag(const std::string& code, const std::string& localeIdentifier) {
     if (code.size() != 2 ||
         !std::all_of(code.begin(), code.end(), [](char c) { return c >= 'A' && c <= 'Z'; })) {
         return std::nullopt;
     }
-    const auto name = regionName(code, localeIdentifier);
+    const auto name = Regions::displayName(code, localeIdentifier);
     if (!name) {
         return std::nullopt;
     }
@@ -271,7 +253,7 @@ std::optional<LaunchItem> regionFlag(const std::string& code, const std::string&
         keywords.insert(keywords.end(), it->second.begin(), it->second.end());
     }
     // The English name stays findable whatever language the user reads.
-    if (const auto english = regionName(code, "en_US");
+    if (const auto english = Regions::displayName(code, "en_US");
         english && !Text::caseInsensitiveEqual(*english, *name)) {
         keywords.push_back(*english);
     }
@@ -291,8 +273,8 @@ std::vector<LaunchItem> sequenceFlags() {
 
 std::vector<LaunchItem> flags(const std::string& localeIdentifier) {
     std::vector<LaunchItem> items;
-    for (const char* const* code = uloc_getISOCountries(); code && *code; ++code) {
-        if (auto flag = regionFlag(*code, localeIdentifier)) {
+    for (const std::string& code : Regions::isoCodes()) {
+        if (auto flag = regionFlag(code, localeIdentifier)) {
             items.push_back(std::move(*flag));
         }
     }

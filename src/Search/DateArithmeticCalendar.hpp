@@ -1,6 +1,8 @@
 #pragma once
-// Moving a day by months or years in the user's calendar (Gregorian, Persian, Islamic...), on ICU's
-// calendars. Days are civil days: no time zone is involved. Thread-safe.
+// Moving a day by months or years in the user's calendar (Gregorian, Persian, Islamic...). Days are civil
+// days: no time zone is involved. Thread-safe.
+
+#include "Base/Calendar.hpp"
 
 #include <date/date.h>
 
@@ -10,7 +12,7 @@
 
 namespace velto::DateArithmeticCalendar {
 
-enum class Field { month, year };
+using Field = Calendar::Field;
 
 // The day moved by that many months or years in the calendar named by its ICU type ("gregorian", "persian");
 // a day of the month the target month lacks becomes its last day (January 31 plus one month is the end of

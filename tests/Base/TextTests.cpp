@@ -579,6 +579,36 @@ TEST(TextNames, UnicodeCharacterNames) {
     }
 }
 
+TEST(TextEmoji, EmojiPropertiesOfScalars) {
+    struct EmojiCase {
+        char32_t scalar;
+        bool emoji;
+        bool modifier;
+        bool presentation;
+    };
+    const std::vector<EmojiCase> cases = {
+        // {scalar, Emoji, Emoji_Modifier, Emoji_Presentation}
+        {0x1F600, true, false, true},  // grinning face
+        {0x2764, true, false, false},  // heavy black heart: text by default, needs the selector
+        {0x00A9, true, false, false},  // copyright sign
+        {U'#', true, false, false},    // keycap base
+        {U'7', true, false, false},    // keycap base
+        {0x1F3FB, true, true, true},   // light skin tone
+        {0x1F1E6, true, false, true},  // regional indicator A
+        {U'a', false, false, false},   // a plain letter
+        {0x2318, false, false, false}, // place of interest sign
+        {0xFE0F, false, false, false}, // the presentation selector itself
+        {0xD83D, false, false, false}, // a surrogate is no scalar
+        {0x110000, false, false, false},
+    };
+    for (const auto& c : cases) {
+        const auto code = static_cast<unsigned>(c.scalar);
+        EXPECT_EQ(Text::isEmoji(c.scalar), c.emoji) << std::hex << code;
+        EXPECT_EQ(Text::isEmojiModifier(c.scalar), c.modifier) << std::hex << code;
+        EXPECT_EQ(Text::hasEmojiPresentation(c.scalar), c.presentation) << std::hex << code;
+    }
+}
+
 TEST(TextSplitting, SplitKeepsEmptyPiecesAndJoinReverses) {
     struct SplitCase {
         std::string text;
