@@ -29,6 +29,22 @@ enum class RunnerKind {
     scripts,       // user scripts: concurrent, a hung script holds only its own thread
 };
 
+// The runner of a kind among a platform's four.
+template <class Runner>
+Runner& runnerOfKind(RunnerKind kind, Runner& userInitiated, Runner& shell, Runner& appleScript, Runner& scripts) {
+    switch (kind) {
+    case RunnerKind::userInitiated:
+        return userInitiated;
+    case RunnerKind::shell:
+        return shell;
+    case RunnerKind::appleScript:
+        return appleScript;
+    case RunnerKind::scripts:
+        return scripts;
+    }
+    return userInitiated;
+}
+
 // Runs work on the runner, then reply(result) on the main thread through the executor.
 template <class Work, class Reply>
 void postTaskAndReply(TaskRunner& runner, Executor& mainThread, Work work, Reply reply) {

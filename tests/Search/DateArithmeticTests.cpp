@@ -4,6 +4,8 @@
 #include "Search/DateArithmeticCalendar.hpp"
 #include "Search/DateArithmeticDetector.hpp"
 
+#include "AnswerExpectations.hpp"
+
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -27,32 +29,12 @@ AnswerContext on(date::year_month_day day, const std::string& locale = "en_US",
     return made;
 }
 
-struct Answer {
-    std::string title;
-    std::string subtitle;
-    bool operator==(const Answer&) const = default;
-};
-
-std::ostream& operator<<(std::ostream& out, const Answer& answer) {
-    return out << "{" << answer.title << " | " << answer.subtitle << "}";
-}
-
 std::optional<Answer> countdown(const std::string& query, const AnswerContext& context) {
-    const auto result = DateArithmetic::countdown(query, context);
-    if (!result) {
-        return std::nullopt;
-    }
-    EXPECT_EQ(result->kind, ConversionResult::Kind::date);
-    return Answer{result->title, result->subtitle};
+    return answerOf(DateArithmetic::countdown(query, context), ConversionResult::Kind::date);
 }
 
 std::optional<Answer> offset(const std::string& query, const AnswerContext& context) {
-    const auto result = DateArithmetic::offset(query, context);
-    if (!result) {
-        return std::nullopt;
-    }
-    EXPECT_EQ(result->kind, ConversionResult::Kind::date);
-    return Answer{result->title, result->subtitle};
+    return answerOf(DateArithmetic::offset(query, context), ConversionResult::Kind::date);
 }
 
 std::string full(date::year_month_day day, const AnswerContext& context) {

@@ -3,6 +3,8 @@
 #include "Base/Formatting.hpp"
 #include "Search/ConversionsText.hpp"
 
+#include "AnswerExpectations.hpp"
+
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -39,23 +41,8 @@ const Moment winter = at(2025_y / 1 / 15, hours{12});
 // Tuesday 15 July 2025, 12:00 UTC: summer time in both.
 const Moment summer = at(2025_y / 7 / 15, hours{12});
 
-struct Answer {
-    std::string title;
-    std::string subtitle;
-    bool operator==(const Answer&) const = default;
-};
-
-std::ostream& operator<<(std::ostream& out, const Answer& answer) {
-    return out << "{" << answer.title << " | " << answer.subtitle << "}";
-}
-
 std::optional<Answer> answer(const std::string& query, const AnswerContext& where) {
-    const auto result = TimeZoneConversion::convert(query, where);
-    if (!result) {
-        return std::nullopt;
-    }
-    EXPECT_EQ(result->kind, ConversionResult::Kind::time);
-    return Answer{result->title, result->subtitle};
+    return answerOf(TimeZoneConversion::convert(query, where), ConversionResult::Kind::time);
 }
 
 // --- Clocks ---------------------------------------------------------------------------------------------

@@ -2,6 +2,8 @@
 
 #include "Base/Formatting.hpp"
 
+#include "AnswerExpectations.hpp"
+
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -23,18 +25,8 @@ AnswerContext inLocale(const std::string& locale) {
 const AnswerContext english = inLocale("en_US");
 const AnswerContext german = inLocale("de_DE");
 
-struct Answer {
-    std::string title;
-    std::string subtitle;
-};
-
 std::optional<Answer> answer(const std::string& query, const AnswerContext& context = english) {
-    const auto result = UnitConversion::convert(query, context);
-    if (!result) {
-        return std::nullopt;
-    }
-    EXPECT_EQ(result->kind, ConversionResult::Kind::unit);
-    return Answer{result->title, result->subtitle};
+    return answerOf(UnitConversion::convert(query, context), ConversionResult::Kind::unit);
 }
 
 std::string title(const std::string& query, const AnswerContext& context = english) {

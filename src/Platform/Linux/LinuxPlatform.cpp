@@ -54,17 +54,7 @@ LinuxPlatform::~LinuxPlatform() {
 }
 
 TaskRunner& LinuxPlatform::runner(RunnerKind kind) {
-    switch (kind) {
-    case RunnerKind::userInitiated:
-        return userInitiated_;
-    case RunnerKind::shell:
-        return shell_;
-    case RunnerKind::appleScript:
-        return appleScriptRunner_;
-    case RunnerKind::scripts:
-        return scripts_;
-    }
-    return userInitiated_;
+    return runnerOfKind<TaskRunner>(kind, userInitiated_, shell_, appleScriptRunner_, scripts_);
 }
 
 } // namespace velto

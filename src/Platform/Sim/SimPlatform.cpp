@@ -11,17 +11,7 @@ SimPlatform::~SimPlatform() {
 }
 
 SimTaskRunner& SimPlatform::simRunner(RunnerKind kind) {
-    switch (kind) {
-    case RunnerKind::userInitiated:
-        return userInitiated_;
-    case RunnerKind::shell:
-        return shell_;
-    case RunnerKind::appleScript:
-        return appleScriptRunner_;
-    case RunnerKind::scripts:
-        return scripts_;
-    }
-    return userInitiated_;
+    return runnerOfKind(kind, userInitiated_, shell_, appleScriptRunner_, scripts_);
 }
 
 void SimPlatform::setRunnersInline(bool runsInline) {
