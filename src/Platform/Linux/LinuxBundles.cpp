@@ -1,12 +1,17 @@
 #include "Platform/Linux/LinuxBundles.hpp"
 
 #include "Base/Text.hpp"
+#include "Platform/Linux/DesktopEntry.hpp"
 #include "Platform/Linux/PosixFiles.hpp"
 #include "Platform/Linux/PropertyListCoding.hpp"
 #include "Platform/Platform.hpp"
 
 #include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <set>
 #include <string_view>
+#include <system_error>
 #include <utility>
 
 namespace velto {
@@ -285,14 +290,154 @@ std::string decodedText(std::string_view bytes) {
     return Text::decodeUtf8Lossy(bytes);
 }
 
+// --- Desktop entries ------------------------------------------------------------------------------------
+
+constexpr std::size_t maximumDesktopEntrySize = 1u << 20;
+constexpr std::string_view desktopSuffix = ".desktop";
+// What a search path is without PATH: the C library's own choice.
+constexpr const char* defaultSearchPath = "/bin:/usr/bin";
+
+std::optional<std::string> environmentValue(const char* name) {
+    const char* value = std::getenv(name);
+    if (!value || !*value) {
+        return std::nullopt;
+    }
+    return std::string(value);
+}
+
+bool isDesktopEntryName(std::string_view name) {
+    return name.size() > desktopSuffix.size() && name.ends_with(desktopSuffix) && name.front() != '.';
+}
+
+// The names in a folder, sorted so that a listing does not depend on the order the folder keeps them in;
+// nothing when it cannot be read.
+std::vector<std::filesystem::directory_entry> sortedEntries(const std::string& folder) {
+    std::vector<std::filesystem::directory_entry> entries;
+    std::error_code error;
+    std::filesystem::directory_iterator it(folder, error);
+    for (; !error && it != std::filesystem::directory_iterator(); it.increment(error)) {
+        entries.push_back(*it);
+    }
+    std::sort(entries.begin(), entries.end(),
+              [](const auto& a, const auto& b) { return a.path().filename() < b.path().filename(); });
+    return entries;
+}
+
+// The desktop-file id of an entry: its path below the applications folder holding it, "/" made "-".
+std::string desktopFileIdentifier(const std::string& path) {
+    for (auto folder : LinuxBundles::applicationFolders()) {
+        folder = withoutTrailingSlashes(std::move(folder)) + "/";
+        if (path.size() > folder.size() && path.starts_with(folder)) {
+            std::string id = path.substr(folder.size());
+            std::replace(id.begin(), id.end(), '/', '-');
+            return id;
+        }
+    }
+    // An entry outside them all: below the nearest folder named applications, else its file name.
+    const auto marker = path.rfind("/applications/");
+    std::string id = marker == std::string::npos ? path.substr(path.rfind('/') + 1)
+                                                 : path.substr(marker + std::string_view("/applications/").size());
+    std::replace(id.begin(), id.end(), '/', '-');
+    return id;
+}
+
 } // namespace
 
 LinuxBundles::LinuxBundles(PreferredLanguages preferredLanguages)
     : preferredLanguages_(std::move(preferredLanguages)) {}
 
+std::vector<std::string> LinuxBundles::currentPreferredLanguages() const {
+    if (preferredLanguages_) {
+        return preferredLanguages_();
+    }
+    if (hasPlatform()) {
+        return platform().locale().current().preferredLanguages;
+    }
+    return {};
+}
+
+std::vector<std::string> LinuxBundles::applicationFolders() {
+    std::vector<std::string> folders;
+    auto add = [&folders](const std::string& dataFolder) {
+        if (dataFolder.empty() || dataFolder.front() != '/') {
+            return;
+        }
+        appendOnce(folders, withoutTrailingSlashes(dataFolder) + "/applications");
+    };
+    if (auto home = environmentValue("XDG_DATA_HOME"); home && home->front() == '/') {
+        add(*home);
+    } else if (auto user = environmentValue("HOME")) {
+        add(*user + "/.local/share");
+    }
+    for (const auto& folder :
+         Text::split(environmentValue("XDG_DATA_DIRS").value_or("/usr/local/share:/usr/share"), ":")) {
+        add(folder);
+    }
+    return folders;
+}
+
+std::vector<std::string> LinuxBundles::platformApplicationPaths() const {
+    std::vector<std::string> paths;
+    std::set<std::string> identifiers;
+    auto consider = [&](const std::filesystem::directory_entry& entry, const std::string& identifier) {
+        std::error_code error;
+        if (entry.is_regular_file(error) && identifiers.insert(identifier).second) {
+            paths.push_back(entry.path().string());
+        }
+    };
+    for (const auto& folder : applicationFolders()) {
+        for (const auto& entry : sortedEntries(folder)) {
+            const std::string name = entry.path().filename().string();
+            std::error_code error;
+            if (isDesktopEntryName(name)) {
+                consider(entry, name);
+            } else if (!name.starts_with(".") && entry.is_directory(error)) {
+                for (const auto& inner : sortedEntries(entry.path().string())) {
+                    const std::string innerName = inner.path().filename().string();
+                    if (isDesktopEntryName(innerName)) {
+                        consider(inner, name + "-" + innerName);
+                    }
+                }
+            }
+        }
+    }
+    return paths;
+}
+
+std::optional<PropertyDictionary> LinuxBundles::desktopEntryDictionary(const std::string& path) const {
+    auto bytes = PosixFiles::read(path, maximumDesktopEntrySize);
+    if (!bytes) {
+        return std::nullopt;
+    }
+    auto entry = DesktopEntry::parse(*bytes);
+    if (!entry) {
+        return std::nullopt;
+    }
+    bool hidden = entry->noDisplay || entry->hidden;
+    if (!hidden && entry->tryExec) {
+        // Only looked for, never run: the entry names a program that may be anything.
+        hidden = !DesktopEntry::findProgram(*entry->tryExec,
+                                            environmentValue("PATH").value_or(defaultSearchPath));
+    }
+    std::string identifier = desktopFileIdentifier(path);
+    identifier.resize(identifier.size() - desktopSuffix.size());
+    PropertyDictionary dictionary{
+        {"CFBundleName", entry->localizedName(currentPreferredLanguages())},
+        {"CFBundleIdentifier", std::move(identifier)},
+        {"LSBackgroundOnly", hidden},
+    };
+    if (entry->icon && !entry->icon->empty()) {
+        dictionary.insert_or_assign("VeltoIconName", PropertyValue(*entry->icon));
+    }
+    return dictionary;
+}
+
 std::optional<PropertyDictionary> LinuxBundles::infoDictionary(const std::string& bundlePath) const {
     if (bundlePath.empty()) {
         return std::nullopt;
+    }
+    if (isDesktopEntryName(bundlePath.substr(bundlePath.rfind('/') + 1))) {
+        return desktopEntryDictionary(bundlePath);
     }
     auto value = readPropertyList(withoutTrailingSlashes(bundlePath) + "/Contents/Info.plist");
     if (!value || !value->isDictionary()) {
@@ -305,12 +450,7 @@ std::optional<PropertyDictionary> LinuxBundles::localizedInfoDictionary(const st
     if (bundlePath.empty()) {
         return std::nullopt;
     }
-    std::vector<std::string> preferred;
-    if (preferredLanguages_) {
-        preferred = preferredLanguages_();
-    } else if (hasPlatform()) {
-        preferred = platform().locale().current().preferredLanguages;
-    }
+    const std::vector<std::string> preferred = currentPreferredLanguages();
     const std::string resources = withoutTrailingSlashes(bundlePath) + "/Contents/Resources/";
     for (const auto& folder : localizationFolders(preferred)) {
         auto bytes =

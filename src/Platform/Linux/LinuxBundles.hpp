@@ -1,7 +1,8 @@
 #pragma once
 // Application bundles: a ".app" folder's Contents/Info.plist, binary or XML, and the localized strings of
-// its Contents/Resources/<language>.lproj/InfoPlist.strings. Desktop entries are not presented yet, so there
-// are no further application paths. Stateless; any thread; owned by the platform.
+// its Contents/Resources/<language>.lproj/InfoPlist.strings; and the desktop's application entries (".desktop"
+// files in the applications folders of the data folders), presented as bundles with the keys the index reads.
+// Stateless; any thread; owned by the platform.
 
 #include "Platform/Bundles.hpp"
 
@@ -18,13 +19,25 @@ public:
     using PreferredLanguages = std::function<std::vector<std::string>()>;
     explicit LinuxBundles(PreferredLanguages preferredLanguages = {});
 
+    // For a ".desktop" path, the entry as a bundle: CFBundleName (its name for the preferred languages),
+    // CFBundleIdentifier (the desktop-file id without ".desktop"), LSBackgroundOnly (true when the entry is
+    // not to be shown: NoDisplay, Hidden, or a TryExec program that is not there) and VeltoIconName (its
+    // Icon). None when the file is no readable application entry.
     std::optional<PropertyDictionary> infoDictionary(const std::string& bundlePath) const override;
     // The strings file of the first language folder, in localizationFolders order, that holds a readable
     // one; none when no folder does.
     std::optional<PropertyDictionary> localizedInfoDictionary(const std::string& bundlePath) const override;
     // Files larger than any property list the program reads (64 MiB) are refused unread.
     std::optional<PropertyValue> readPropertyList(const std::string& path) const override;
-    std::vector<std::string> platformApplicationPaths() const override { return {}; }
+    // The desktop entries of $XDG_DATA_HOME/applications, then of <each of $XDG_DATA_DIRS>/applications,
+    // each folder with its subfolders one level down. An entry hides every later one with the same
+    // desktop-file id (its path below "applications/" with "/" made "-"), so the user's own copy wins.
+    std::vector<std::string> platformApplicationPaths() const override;
+
+    // The applications folders looked in, in order: $XDG_DATA_HOME (else ~/.local/share), then each of
+    // $XDG_DATA_DIRS (else /usr/local/share:/usr/share), each with "/applications"; relative entries, which
+    // the environment must not use, are passed over.
+    static std::vector<std::string> applicationFolders();
 
     // The names of the language folders (without ".lproj") looked in, in order: each preferred language from
     // its full tag down to its language alone, written with "-" and with "_" (and the old English name a
@@ -42,6 +55,9 @@ public:
     static std::optional<PropertyDictionary> decodeStrings(const std::string& bytes);
 
 private:
+    std::vector<std::string> currentPreferredLanguages() const;
+    std::optional<PropertyDictionary> desktopEntryDictionary(const std::string& path) const;
+
     PreferredLanguages preferredLanguages_;
 };
 

@@ -1,10 +1,12 @@
 #include "Platform/Linux/LinuxWorkspace.hpp"
 
+#include "Platform/Linux/DesktopEntry.hpp"
 #include "Platform/Linux/InstanceRegistry.hpp"
 #include "Platform/Linux/LinuxProcesses.hpp"
 #include "Platform/Linux/PosixFiles.hpp"
 
 #include <csignal>
+#include <cstdlib>
 #include <set>
 
 namespace velto {
@@ -36,11 +38,59 @@ void LinuxWorkspace::openFile(const std::string& path, std::function<void(bool)>
     open(path, std::move(completion));
 }
 
-void LinuxWorkspace::openApplication(const std::string&, const OpenConfiguration&,
-                                     std::function<void(bool)> completion) {
-    if (completion) {
-        mainThread_.post([completion = std::move(completion)] { completion(false); });
+namespace {
+
+constexpr std::size_t maximumDesktopEntrySize = 1u << 20;
+
+// The program and arguments an entry starts; none when it cannot start anything.
+std::optional<ProcessRequest> desktopEntryRequest(const std::string& path, const std::string& searchPath) {
+    auto bytes = PosixFiles::read(path, maximumDesktopEntrySize);
+    if (!bytes) {
+        return std::nullopt;
     }
+    auto entry = DesktopEntry::parse(*bytes);
+    if (!entry || !entry->exec) {
+        return std::nullopt;
+    }
+    auto arguments = DesktopEntry::splitExec(*entry->exec);
+    if (!arguments) {
+        return std::nullopt;
+    }
+    auto program = DesktopEntry::findProgram(arguments->front(), searchPath);
+    if (!program) {
+        return std::nullopt;
+    }
+    ProcessRequest request;
+    request.executable = std::move(*program);
+    request.arguments.assign(arguments->begin() + 1, arguments->end());
+    request.stdinFromNullDevice = true;
+    return request;
+}
+
+} // namespace
+
+void LinuxWorkspace::openApplication(const std::string& bundlePath, const OpenConfiguration&,
+                                     std::function<void(bool)> completion) {
+    if (!bundlePath.ends_with(".desktop")) {
+        if (completion) {
+            mainThread_.post([completion = std::move(completion)] { completion(false); });
+        }
+        return;
+    }
+    // Read here, on the main thread, where the environment is not being changed under the read.
+    const char* path = std::getenv("PATH");
+    std::string searchPath = path ? path : "/bin:/usr/bin";
+    postTaskAndReply(
+        shell_, mainThread_,
+        [&processes = processes_, bundlePath, searchPath = std::move(searchPath)] {
+            auto request = desktopEntryRequest(bundlePath, searchPath);
+            return request && processes.runDiscardingOutput(*request).started;
+        },
+        [completion = std::move(completion)](bool started) {
+            if (completion) {
+                completion(started);
+            }
+        });
 }
 
 void LinuxWorkspace::revealFiles(const std::vector<std::string>& paths) {

@@ -3,7 +3,7 @@
 // itself (which can be asked to quit or be stopped, never mistaken for another process), and opening URLs,
 // files and folders through the desktop's opener, run by absolute path with the target as its one argument,
 // on the shell runner. An open succeeds when the opener exits
-// with status 0. Main thread only; owned by the platform, which keeps the runner, launcher and executor
+// with status 0. Applications start from their desktop entries. Main thread only; owned by the platform, which keeps the runner, launcher and executor
 // alive longer.
 
 #include "Platform/Workspace.hpp"
@@ -33,7 +33,10 @@ public:
 
     void openURL(const std::string& url, std::function<void(bool)> completion = {}) override;
     void openFile(const std::string& path, std::function<void(bool)> completion = {}) override;
-    // Application bundles do not run here: answers false.
+    // A desktop entry (a ".desktop" path) starts its Exec program, found by absolute path or in $PATH, with
+    // the entry's own arguments and none of its file or URL codes filled, on the shell runner; true when it
+    // started. The run waits for the program, so a started one answers when it exits (or when Velto quits).
+    // Anything else, application bundles included, does not run here: answers false.
     void openApplication(const std::string& bundlePath, const OpenConfiguration& configuration,
                          std::function<void(bool)> completion = {}) override;
     // Opens the folders holding the files (each once); the file manager is not asked to select them yet.

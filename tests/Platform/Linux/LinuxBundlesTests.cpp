@@ -81,6 +81,9 @@ TEST(LinuxBundlesInfo, WhatIsNoInformationDictionaryAnswersNone) {
     EXPECT_EQ(bundles.readPropertyList(folder / "Array.app/Contents/Info.plist"),
               PropertyValue(PropertyArray{"not", "a", "dictionary"}));
     EXPECT_FALSE(bundles.readPropertyList(folder / "Broken.app/Contents/Info.plist"));
+    // Data folders without applications folders: no further application paths.
+    test::ScopedEnvironment home("XDG_DATA_HOME", folder.path());
+    test::ScopedEnvironment dirs("XDG_DATA_DIRS", folder / "Empty.app");
     EXPECT_TRUE(bundles.platformApplicationPaths().empty());
 }
 
@@ -206,6 +209,105 @@ TEST(LinuxBundlesLocalized, TheFirstLanguageFolderWithReadableStringsWins) {
               (PropertyDictionary{{"CFBundleName", "Outil"}}));
     EXPECT_FALSE(bundles.localizedInfoDictionary(folder / "Missing.app"));
     EXPECT_FALSE(bundles.localizedInfoDictionary(""));
+}
+
+std::string applicationEntry(const std::string& name, const std::string& extra = "") {
+    return "[Desktop Entry]\nType=Application\nName=" + name + "\nExec=/bin/true\n" + extra;
+}
+
+TEST(LinuxBundlesDesktopEntries, EarlierFoldersShadowLaterOnesByDesktopFileId) {
+    TemporaryFolder folder;
+    test::ScopedEnvironment home("XDG_DATA_HOME", folder / "home");
+    test::ScopedEnvironment dirs("XDG_DATA_DIRS", "relative/share:" + folder / "local" + "::" + folder / "system/");
+    for (const auto* sub : {"home/applications", "local/applications/kde", "system/applications/kde",
+                            "system/applications/kde/deeper", "system/applications/folder.desktop"}) {
+        std::filesystem::create_directories(folder / sub);
+    }
+    test::writeFile(folder / "home/applications/editor.desktop", applicationEntry("Mine"));
+    test::writeFile(folder / "home/applications/kde-viewer.desktop", applicationEntry("Flat"));
+    test::writeFile(folder / "home/applications/notes.txt", "not an entry");
+    test::writeFile(folder / "home/applications/.hidden.desktop", applicationEntry("Dot"));
+    test::writeFile(folder / "local/applications/kde/viewer.desktop", applicationEntry("Nested"));
+    test::writeFile(folder / "local/applications/kde/player.desktop", applicationEntry("Player"));
+    test::writeFile(folder / "system/applications/editor.desktop", applicationEntry("System"));
+    test::writeFile(folder / "system/applications/kde/player.desktop", applicationEntry("Later"));
+    test::writeFile(folder / "system/applications/kde/deeper/too-deep.desktop", applicationEntry("Deep"));
+    test::writeFile(folder / "system/applications/mail.desktop", applicationEntry("Mail"));
+
+    EXPECT_EQ(LinuxBundles::applicationFolders(),
+              (std::vector<std::string>{folder / "home/applications", folder / "local/applications",
+                                        folder / "system/applications"}));
+    LinuxBundles bundles([] { return std::vector<std::string>{}; });
+    EXPECT_EQ(bundles.platformApplicationPaths(),
+              (std::vector<std::string>{folder / "home/applications/editor.desktop",
+                                        folder / "home/applications/kde-viewer.desktop",
+                                        folder / "local/applications/kde/player.desktop",
+                                        folder / "system/applications/mail.desktop"}));
+    EXPECT_EQ(bundles.infoDictionary(folder / "local/applications/kde/player.desktop"),
+              (PropertyDictionary{{"CFBundleName", "Player"},
+                                  {"CFBundleIdentifier", "kde-player"},
+                                  {"LSBackgroundOnly", false}}));
+}
+
+TEST(LinuxBundlesDesktopEntries, DefaultFoldersWithoutTheEnvironment) {
+    test::ScopedEnvironment home("XDG_DATA_HOME", std::nullopt);
+    test::ScopedEnvironment user("HOME", "/home/someone");
+    test::ScopedEnvironment dirs("XDG_DATA_DIRS", "");
+    EXPECT_EQ(LinuxBundles::applicationFolders(),
+              (std::vector<std::string>{"/home/someone/.local/share/applications",
+                                        "/usr/local/share/applications", "/usr/share/applications"}));
+}
+
+TEST(LinuxBundlesDesktopEntries, EntriesBecomeInformationDictionaries) {
+    TemporaryFolder folder;
+    test::ScopedEnvironment home("XDG_DATA_HOME", folder / "home");
+    test::ScopedEnvironment dirs("XDG_DATA_DIRS", folder / "system");
+    test::ScopedEnvironment searchPath("PATH", folder / "bin");
+    std::filesystem::create_directories(folder / "home/applications");
+    std::filesystem::create_directories(folder / "bin");
+    test::writeFile(folder / "bin/present", "#!/bin/sh\n");
+    std::filesystem::permissions(folder / "bin/present", std::filesystem::perms::owner_all);
+    std::vector<std::string> preferred{"de-AT"};
+    LinuxBundles bundles([&preferred] { return preferred; });
+
+    struct Case {
+        std::string extra;
+        bool backgroundOnly;
+    };
+    const std::vector<Case> cases = {
+        {"", false},
+        {"NoDisplay=true\n", true},
+        {"Hidden=true\n", true},
+        {"NoDisplay=false\nHidden=false\n", false},
+        {"TryExec=present\n", false},
+        {"TryExec=" + folder / "bin/present" + "\n", false},
+        {"TryExec=absent\n", true},
+        {"TryExec=" + folder / "bin/absent" + "\n", true},
+        {"TryExec=bin/present\n", true},
+    };
+    const std::string path = folder / "home/applications/app.desktop";
+    for (const auto& c : cases) {
+        test::writeFile(path, applicationEntry("Calculator", c.extra));
+        const auto info = bundles.infoDictionary(path);
+        ASSERT_TRUE(info) << c.extra;
+        EXPECT_EQ(*info, (PropertyDictionary{{"CFBundleName", "Calculator"},
+                                             {"CFBundleIdentifier", "app"},
+                                             {"LSBackgroundOnly", c.backgroundOnly}}))
+            << c.extra;
+    }
+
+    test::writeFile(path, applicationEntry("Calculator", "Name[de]=Rechner\nIcon=accessories-calculator\n"));
+    EXPECT_EQ(bundles.infoDictionary(path),
+              (PropertyDictionary{{"CFBundleName", "Rechner"},
+                                  {"CFBundleIdentifier", "app"},
+                                  {"LSBackgroundOnly", false},
+                                  {"VeltoIconName", "accessories-calculator"}}));
+    preferred = {"fr-FR"};
+    EXPECT_EQ(bundles.infoDictionary(path)->at("CFBundleName"), PropertyValue("Calculator"));
+
+    test::writeFile(path, "[Desktop Entry]\nType=Link\nName=Web\n");
+    EXPECT_EQ(bundles.infoDictionary(path), std::nullopt);
+    EXPECT_EQ(bundles.infoDictionary(folder / "home/applications/missing.desktop"), std::nullopt);
 }
 
 } // namespace

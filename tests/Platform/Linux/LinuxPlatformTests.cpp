@@ -212,5 +212,52 @@ TEST_F(LinuxPlatformTest, OpeningAnswersOnTheMainThreadWithTheOpenersStatus) {
     }
 }
 
+TEST_F(LinuxPlatformTest, ADesktopEntryStartsItsProgramWithItsArguments) {
+    QtExecutor executor;
+    LinuxProcesses processes;
+    ThreadPoolRunner shell("shell", false, ThreadPoolRunner::unbounded);
+    InstanceRegistry instances(folder / "instances", "app.velto.Velto", "Velto");
+    LinuxWorkspace workspace(executor, shell, processes, instances);
+    fs::create_directories(folder / "bin");
+    test::writeFile(folder / "bin/record", "#!/bin/sh\nprintf '%s|' \"$@\" > \"$1.tmp\" && /bin/mv \"$1.tmp\" \"$1\"\n");
+    fs::permissions(folder / "bin/record", fs::perms::owner_all);
+    ScopedEnvironment path{"PATH", "relative:" + folder / "bin"};
+
+    struct Case {
+        std::string exec;
+        bool started;
+        std::string recorded; // empty: nothing may have run
+    };
+    const std::string output = folder / "out";
+    const std::vector<Case> cases = {
+        {"record " + output + " \"two words\" 100%% $HOME;x %U", true, output + "|two words|100%|$HOME;x|"},
+        {folder / "bin/record" + " " + output + " %f", true, output + "|"},
+        {"missing " + output, false, ""},
+        {"bin/record " + output, false, ""},
+        {"record \"" + output, false, ""},
+    };
+    for (const auto& c : cases) {
+        fs::remove(output);
+        test::writeFile(folder / "app.desktop", "[Desktop Entry]\nType=Application\nName=Recorder\nExec=" + c.exec);
+        std::optional<bool> started;
+        workspace.openApplication(folder / "app.desktop", OpenConfiguration{}, [&](bool ok) { started = ok; });
+        EXPECT_FALSE(started); // asynchronous
+        EXPECT_TRUE(test::processEventsUntil([&] { return started.has_value(); })) << c.exec;
+        EXPECT_EQ(started, c.started) << c.exec;
+        if (c.started) {
+            EXPECT_TRUE(test::processEventsUntil([&] { return fs::exists(output); })) << c.exec;
+            EXPECT_EQ(test::readFile(output), c.recorded) << c.exec;
+        } else {
+            EXPECT_FALSE(fs::exists(output)) << c.exec;
+        }
+    }
+
+    // Not a desktop entry: nothing runs here.
+    std::optional<bool> opened;
+    workspace.openApplication(folder / "Some.app", OpenConfiguration{}, [&](bool ok) { opened = ok; });
+    EXPECT_TRUE(test::processEventsUntil([&] { return opened.has_value(); }));
+    EXPECT_EQ(opened, false);
+}
+
 } // namespace
 } // namespace velto
