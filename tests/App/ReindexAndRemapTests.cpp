@@ -4,6 +4,7 @@
 #include "Hotkey/HyperKey.hpp"
 #include "Platform/Sim/SimPlatform.hpp"
 
+#include "ControllerTestSupport.hpp"
 #include "SimMappingTool.hpp"
 
 #include <gtest/gtest.h>
@@ -135,12 +136,7 @@ protected:
         sim.processes().setResult("/usr/bin/shortcuts", 0, "Morning\tID-1\n");
     }
 
-    void addApplication(const std::string& name) {
-        auto path = home + "/Applications/" + name + ".app";
-        std::filesystem::create_directories(path + "/Contents");
-        sim.bundles().setInfoDictionary(path, PropertyDictionary{{"CFBundleName", name},
-                                                                 {"CFBundleIdentifier", "com.example." + name}});
-    }
+    void addApplication(const std::string& name) { addApplicationBundle(sim, home + "/Applications", name); }
 
     void seedUsage() {
         UsageStore seed(sim.userDefaults());

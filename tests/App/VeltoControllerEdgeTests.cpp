@@ -1,7 +1,7 @@
 #include "App/VeltoController.hpp"
 
 #include "Base/Json.hpp"
-#include "FakeLauncherPanel.hpp"
+#include "ControllerTestSupport.hpp"
 #include "Hotkey/HyperKey.hpp"
 #include "Platform/Sim/SimPlatform.hpp"
 
@@ -45,9 +45,10 @@ class ControllerEdgeTest : public ::testing::Test {
 protected:
     SimPlatform sim;
     SimWorkspace& ws = sim.workspace();
-    FakeLauncherPanel* panel = nullptr;
+    PanelRecorder recorder;
+    FakeLauncherPanel*& panel = recorder.panel;
+    int& panelsMade = recorder.made;
     std::unique_ptr<VeltoController> controller;
-    int panelsMade = 0;
     int changelogs = 0;
 
     void SetUp() override {
@@ -59,26 +60,14 @@ protected:
 
     void make() {
         Neighbours neighbours;
-        neighbours.makeLauncherPanel = [this](VeltoController&, std::function<void()>,
-                                              std::function<void(const PanelPlacement&)>) {
-            ++panelsMade;
-            auto made = std::make_unique<FakeLauncherPanel>();
-            panel = made.get();
-            return std::unique_ptr<LauncherPanel>(std::move(made));
-        };
+        recorder.install(neighbours);
         neighbours.showChangelog = [this] { ++changelogs; };
         controller = std::make_unique<VeltoController>(VeltoController::Components{}, std::move(neighbours));
     }
 
     void setApps(std::vector<LaunchItem> apps) { controller->indexer().items().set(std::move(apps)); }
 
-    std::vector<std::string> ids() const {
-        std::vector<std::string> list;
-        for (const auto& r : controller->results.get()) {
-            list.push_back(r.id());
-        }
-        return list;
-    }
+    std::vector<std::string> ids() const { return resultIds(*controller); }
 
     bool hasRowStartingWith(const std::string& prefix) const {
         for (const auto& r : controller->results.get()) {
@@ -674,10 +663,7 @@ protected:
     static constexpr const char* shortcutID = "6F9619FF-8B86-D011-B42D-00C04FC964FF";
 
     void addApplication(const std::string& folder, const std::string& name) {
-        auto path = folder + "/" + name + ".app";
-        std::filesystem::create_directories(path + "/Contents");
-        sim.bundles().setInfoDictionary(path, PropertyDictionary{{"CFBundleName", name},
-                                                                 {"CFBundleIdentifier", "com.example." + name}});
+        addApplicationBundle(sim, folder, name);
     }
 
     void addScript(const std::string& name) {

@@ -1,6 +1,6 @@
 #include "App/VeltoController.hpp"
 
-#include "FakeLauncherPanel.hpp"
+#include "ControllerTestSupport.hpp"
 #include "Platform/Sim/SimPlatform.hpp"
 
 #include <gtest/gtest.h>
@@ -20,11 +20,12 @@ LaunchItem item(std::string id, std::string title, LaunchItem::Kind kind = Launc
 class ControllerTest : public ::testing::Test {
 protected:
     SimPlatform sim;
-    FakeLauncherPanel* panel = nullptr;
+    PanelRecorder recorder;
+    FakeLauncherPanel*& panel = recorder.panel;
+    int& panelsMade = recorder.made;
+    std::function<void()>& resignKey = recorder.resignKey;
+    std::function<void(const PanelPlacement&)>& placementChanged = recorder.placementChanged;
     std::unique_ptr<VeltoController> controller;
-    int panelsMade = 0;
-    std::function<void()> resignKey;
-    std::function<void(const PanelPlacement&)> placementChanged;
 
     void SetUp() override {
         // Quiet defaults for the tests: no system sources unless a test switches them on.
@@ -35,27 +36,13 @@ protected:
 
     void make() {
         Neighbours neighbours;
-        neighbours.makeLauncherPanel = [this](VeltoController&, std::function<void()> onResignKey,
-                                              std::function<void(const PanelPlacement&)> onPlacementChanged) {
-            ++panelsMade;
-            resignKey = std::move(onResignKey);
-            placementChanged = std::move(onPlacementChanged);
-            auto made = std::make_unique<FakeLauncherPanel>();
-            panel = made.get();
-            return std::unique_ptr<LauncherPanel>(std::move(made));
-        };
+        recorder.install(neighbours);
         controller = std::make_unique<VeltoController>(VeltoController::Components{}, std::move(neighbours));
     }
 
     void setApps(std::vector<LaunchItem> apps) { controller->indexer().items().set(std::move(apps)); }
 
-    std::vector<std::string> ids() const {
-        std::vector<std::string> list;
-        for (const auto& r : controller->results.get()) {
-            list.push_back(r.id());
-        }
-        return list;
-    }
+    std::vector<std::string> ids() const { return resultIds(*controller); }
 };
 
 } // namespace
