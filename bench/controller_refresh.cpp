@@ -25,7 +25,8 @@ struct World {
     World() {
         Random random(11);
         for (int i = 0; i < 12; ++i) {
-            auto app = sim.workspace().makeApp(1000 + i, "com.example.app" + std::to_string(i), appName(random));
+            auto app =
+                sim.workspace().makeApp(1000 + i, "com.example.app" + std::to_string(i), appName(random));
             sim.workspace().addRunning(app);
         }
         for (std::uint32_t i = 1; i <= 4; ++i) {
@@ -66,9 +67,10 @@ struct World {
         controller->panes().items().set(std::move(panes));
         std::vector<LaunchItem> scripts;
         for (int i = 0; i < 40; ++i) {
-            scripts.push_back(makeItem("script:s" + std::to_string(i) + ".sh",
-                                       std::string(random.pick(verbs)) + " " + std::string(random.pick(nouns)),
-                                       LaunchItem::Kind::script));
+            scripts.push_back(
+                makeItem("script:s" + std::to_string(i) + ".sh",
+                         std::string(random.pick(verbs)) + " " + std::string(random.pick(nouns)),
+                         LaunchItem::Kind::script));
         }
         controller->scripts().items().set(std::move(scripts));
         std::vector<URLAlias> aliases;
@@ -93,21 +95,28 @@ void typeOneCharacterAtATime(benchmark::State& state, const std::string& text) {
             auto start = std::chrono::steady_clock::now();
             controller.setQuery(text.substr(0, length));
             benchmark::DoNotOptimize(controller.results.get().data());
-            keystrokes.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
+            keystrokes.push_back(
+                std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
         }
         controller.setQuery("");
     }
     std::sort(keystrokes.begin(), keystrokes.end());
     auto at = [&](double fraction) {
-        return keystrokes.empty() ? 0.0 : keystrokes[std::min(keystrokes.size() - 1,
-                                                              static_cast<std::size_t>(fraction * keystrokes.size()))];
+        return keystrokes.empty()
+                   ? 0.0
+                   : keystrokes[std::min(keystrokes.size() - 1,
+                                         static_cast<std::size_t>(fraction * keystrokes.size()))];
     };
     state.counters["median_us"] = at(0.5);
     state.counters["p99_us"] = at(0.99);
 }
 
-void BM_TypeSystemSettings(benchmark::State& state) { typeOneCharacterAtATime(state, "system settings"); }
-void BM_TypeGlyphQuery(benchmark::State& state) { typeOneCharacterAtATime(state, ":thumbs"); }
+void BM_TypeSystemSettings(benchmark::State& state) {
+    typeOneCharacterAtATime(state, "system settings");
+}
+void BM_TypeGlyphQuery(benchmark::State& state) {
+    typeOneCharacterAtATime(state, ":thumbs");
+}
 
 BENCHMARK(BM_TypeSystemSettings)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TypeGlyphQuery)->Unit(benchmark::kMillisecond);

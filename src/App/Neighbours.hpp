@@ -16,8 +16,9 @@ class VeltoController;
 struct Neighbours {
     // Builds the launcher panel hosting the launcher view for the controller, with the two actions it keeps
     // for its life.
-    std::function<std::unique_ptr<LauncherPanel>(VeltoController& controller, std::function<void()> onResignKey,
-                                                 std::function<void(const PanelPlacement&)> onPlacementChanged)>
+    std::function<std::unique_ptr<LauncherPanel>(
+        VeltoController& controller, std::function<void()> onResignKey,
+        std::function<void(const PanelPlacement&)> onPlacementChanged)>
         makeLauncherPanel;
     // Whether the set-up window exists and is the key window.
     std::function<bool()> isSetupWindowKey;

@@ -29,9 +29,8 @@ bool hasCharacterPrefix(std::string_view text, std::string_view prefix) {
     if (text.size() < prefix.size() || text.compare(0, prefix.size(), prefix) != 0) {
         return false;
     }
-    return text.size() == prefix.size() ||
-           Text::characterIndexAtByteOffset(text, prefix.size()) ==
-               Text::characterIndexAtByteOffset(text, prefix.size() - 1) + 1;
+    return text.size() == prefix.size() || Text::characterIndexAtByteOffset(text, prefix.size()) ==
+                                               Text::characterIndexAtByteOffset(text, prefix.size() - 1) + 1;
 }
 
 // The glyph prefix the query begins with, tested in order; empty when none.
@@ -178,7 +177,8 @@ void VeltoController::refresh() {
         if (rest.empty()) {
             results.set(GlyphCatalogue::browsable(*usage_));
         } else {
-            results.set(SearchEngine::results(rest, GlyphCatalogue::items(), {}, *usage_, static_cast<int>(glyphLimit)));
+            results.set(SearchEngine::results(rest, GlyphCatalogue::items(), {}, *usage_,
+                                              static_cast<int>(glyphLimit)));
         }
     } else {
         static const std::vector<ScriptCommand> noScripts;
@@ -213,7 +213,9 @@ std::vector<LaunchItem> VeltoController::ownCommands(bool live) {
 
 std::vector<LaunchItem> VeltoController::catalogue() {
     std::vector<LaunchItem> items;
-    auto append = [&items](const std::vector<LaunchItem>& more) { items.insert(items.end(), more.begin(), more.end()); };
+    auto append = [&items](const std::vector<LaunchItem>& more) {
+        items.insert(items.end(), more.begin(), more.end());
+    };
     append(indexer_->items().get());
     append(ownCommands(true));
     append(URLAlias::items(settings_->urlAliases()));
@@ -265,9 +267,9 @@ std::set<std::string> VeltoController::prunableIDs() {
 void VeltoController::toggle() {
     if (panel_ && panel_->isVisible()) {
         auto frame = panel_->frame();
-        VeltoLog::panel().log(fmt::format("Toggle: visible at ({}, {}, {}, {}); hiding", frameNumber(frame.minX()),
-                                          frameNumber(frame.minY()), frameNumber(frame.width()),
-                                          frameNumber(frame.height())));
+        VeltoLog::panel().log(fmt::format("Toggle: visible at ({}, {}, {}, {}); hiding",
+                                          frameNumber(frame.minX()), frameNumber(frame.minY()),
+                                          frameNumber(frame.width()), frameNumber(frame.height())));
         hide();
         return;
     }
@@ -434,7 +436,7 @@ void VeltoController::acceptCompletion() {
 
 void VeltoController::refreshSwitcher() {
     switcherApps.set(settings_->showsAppSwitcher() ? appSwitcher_->apps(currentApp.get())
-                                                    : std::vector<RunningApp>{});
+                                                   : std::vector<RunningApp>{});
 }
 
 void VeltoController::installSwitcherKeys() {
@@ -442,13 +444,16 @@ void VeltoController::installSwitcherKeys() {
         return;
     }
     auto weak = weakFactory_.getWeakPtr();
-    switcherKeyMonitor_ = platform().localEventMonitors().addKeyDownMonitor([weak](const LocalKeyEvent& event) {
-        auto self = weak.get();
-        return self && self->handleSwitcherKey(event);
-    });
+    switcherKeyMonitor_ =
+        platform().localEventMonitors().addKeyDownMonitor([weak](const LocalKeyEvent& event) {
+            auto self = weak.get();
+            return self && self->handleSwitcherKey(event);
+        });
 }
 
-void VeltoController::removeSwitcherKeys() { switcherKeyMonitor_.reset(); }
+void VeltoController::removeSwitcherKeys() {
+    switcherKeyMonitor_.reset();
+}
 
 bool VeltoController::handleSwitcherKey(const LocalKeyEvent& event) {
     if (!settings_->showsAppSwitcher() || !event.isInLauncherPanel) {
@@ -495,7 +500,9 @@ void VeltoController::beginPanelDrag() {
     panel_->clearSnapping();
 }
 
-bool VeltoController::updatePanelDrag() { return panel_ && panel_->updateDrag(std::nullopt); }
+bool VeltoController::updatePanelDrag() {
+    return panel_ && panel_->updateDrag(std::nullopt);
+}
 
 void VeltoController::endPanelDrag() {
     if (!panel_) {
@@ -613,10 +620,12 @@ void VeltoController::remapJob(std::function<void()> done) {
         HyperKey::enable([weak, finish](HyperKey::EnableResult result) {
             auto self = weak.get();
             // A remap this program installed stays owned when it is found in place (after a relaunch that
-            // overlapped the previous instance's quit); a mapping list that could not be read changes nothing.
+            // overlapped the previous instance's quit); a mapping list that could not be read changes
+            // nothing.
             if (self && result != HyperKey::EnableResult::unreadable) {
-                bool owned = result == HyperKey::EnableResult::installed ||
-                             (result == HyperKey::EnableResult::alreadyInPlace && self->settings_->ownsHyperMapping());
+                bool owned =
+                    result == HyperKey::EnableResult::installed ||
+                    (result == HyperKey::EnableResult::alreadyInPlace && self->settings_->ownsHyperMapping());
                 self->settings_->ownsHyperMapping.set(owned);
             }
             finish();

@@ -8,6 +8,8 @@ void TaskHandle::cancel() {
     }
 }
 
-bool TaskHandle::isPending() const { return state_ && !state_->cancelled && !state_->finished; }
+bool TaskHandle::isPending() const {
+    return state_ && !state_->cancelled && !state_->finished;
+}
 
 } // namespace velto

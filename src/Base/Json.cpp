@@ -10,7 +10,9 @@ std::optional<Value> parse(std::string_view text) {
     return value;
 }
 
-std::string dump(const Value& value) { return value.dump(-1, ' ', false, Value::error_handler_t::replace); }
+std::string dump(const Value& value) {
+    return value.dump(-1, ' ', false, Value::error_handler_t::replace);
+}
 
 std::string dumpPretty(const Value& value) {
     return value.dump(2, ' ', false, Value::error_handler_t::replace);

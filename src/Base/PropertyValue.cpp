@@ -26,10 +26,18 @@ std::optional<double> PropertyValue::asReal() const {
     return std::nullopt;
 }
 
-const std::string* PropertyValue::asString() const { return std::get_if<std::string>(&value); }
-const PropertyData* PropertyValue::asData() const { return std::get_if<PropertyData>(&value); }
-const PropertyArray* PropertyValue::asArray() const { return std::get_if<PropertyArray>(&value); }
-const PropertyDictionary* PropertyValue::asDictionary() const { return std::get_if<PropertyDictionary>(&value); }
+const std::string* PropertyValue::asString() const {
+    return std::get_if<std::string>(&value);
+}
+const PropertyData* PropertyValue::asData() const {
+    return std::get_if<PropertyData>(&value);
+}
+const PropertyArray* PropertyValue::asArray() const {
+    return std::get_if<PropertyArray>(&value);
+}
+const PropertyDictionary* PropertyValue::asDictionary() const {
+    return std::get_if<PropertyDictionary>(&value);
+}
 
 const PropertyValue* PropertyValue::find(const std::string& key) const {
     auto* dict = asDictionary();

@@ -28,8 +28,8 @@ struct PropertyDate {
 };
 
 struct PropertyValue {
-    using Storage = std::variant<bool, std::int64_t, double, std::string, PropertyData, PropertyDate, PropertyArray,
-                                 PropertyDictionary>;
+    using Storage = std::variant<bool, std::int64_t, double, std::string, PropertyData, PropertyDate,
+                                 PropertyArray, PropertyDictionary>;
     Storage value;
 
     PropertyValue() : value(false) {}

@@ -31,7 +31,8 @@ enum class RunnerKind {
 
 // The runner of a kind among a platform's four.
 template <class Runner>
-Runner& runnerOfKind(RunnerKind kind, Runner& userInitiated, Runner& shell, Runner& appleScript, Runner& scripts) {
+Runner& runnerOfKind(RunnerKind kind, Runner& userInitiated, Runner& shell, Runner& appleScript,
+                     Runner& scripts) {
     switch (kind) {
     case RunnerKind::userInitiated:
         return userInitiated;

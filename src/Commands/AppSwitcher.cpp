@@ -91,7 +91,8 @@ std::vector<RunningApp> AppSwitcher::apps(const RunningApp& current) const {
         return launched(a) > launched(b);
     });
     if (current) {
-        auto it = std::find_if(list.begin(), list.end(), [&](const RunningApp& app) { return *app == *current; });
+        auto it =
+            std::find_if(list.begin(), list.end(), [&](const RunningApp& app) { return *app == *current; });
         if (it != list.end()) {
             auto app = *it;
             list.erase(it);

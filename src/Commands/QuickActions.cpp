@@ -13,8 +13,9 @@ namespace velto::QuickActions {
 
 namespace {
 
-LaunchItem ephemeral(std::string id, std::string title, std::optional<std::string> subtitle, LaunchItem::Kind kind,
-                     LaunchItem::Icon icon, std::optional<std::string> accessory, LaunchItem::Action run) {
+LaunchItem ephemeral(std::string id, std::string title, std::optional<std::string> subtitle,
+                     LaunchItem::Kind kind, LaunchItem::Icon icon, std::optional<std::string> accessory,
+                     LaunchItem::Action run) {
     LaunchItem item;
     item.id = std::move(id);
     item.title = std::move(title);
@@ -46,7 +47,6 @@ const char* conversionSymbol(ConversionResult::Kind kind) {
     }
     return "arrow.left.arrow.right";
 }
-
 
 } // namespace
 
@@ -87,8 +87,9 @@ std::optional<LaunchItem> scriptItem(std::string_view query, const std::vector<S
     const auto& command = match->command;
     auto fileName = command.fileName();
     return ephemeral("script-run:" + fileName + ":" + match->argument, command.name + ": " + match->argument,
-                     command.detail ? *command.detail : fileName, LaunchItem::Kind::script, command.launcherIcon(),
-                     command.keyword, [command, argument = match->argument] { ScriptRunner::run(command, argument); });
+                     command.detail ? *command.detail : fileName, LaunchItem::Kind::script,
+                     command.launcherIcon(), command.keyword,
+                     [command, argument = match->argument] { ScriptRunner::run(command, argument); });
 }
 
 std::optional<Url> detectURL(std::string_view query) {
@@ -153,21 +154,23 @@ std::vector<LaunchItem> items(std::string_view query, const VeltoSettings& setti
                                    LaunchItem::Icon::symbol("equal.square"), "Copy", copying(*value)));
     }
     for (const auto& answer : Conversions::results(query, context)) {
-        result.push_back(ephemeral("convert:" + std::string(ConversionResult::rawValue(answer.kind)) + ":" + typed,
-                                   answer.title, answer.subtitle, LaunchItem::Kind::calculation,
-                                   LaunchItem::Icon::symbol(conversionSymbol(answer.kind)), "Copy",
-                                   copying(answer.title)));
+        result.push_back(ephemeral(
+            "convert:" + std::string(ConversionResult::rawValue(answer.kind)) + ":" + typed, answer.title,
+            answer.subtitle, LaunchItem::Kind::calculation,
+            LaunchItem::Icon::symbol(conversionSymbol(answer.kind)), "Copy", copying(answer.title)));
     }
     if (auto url = detectURL(query)) {
-        result.push_back(ephemeral("url:" + url->text, url->text, "Open in your browser", LaunchItem::Kind::url,
-                                   LaunchItem::Icon::symbol("globe"), "Link", opening(url->text)));
+        result.push_back(ephemeral("url:" + url->text, url->text, "Open in your browser",
+                                   LaunchItem::Kind::url, LaunchItem::Icon::symbol("globe"), "Link",
+                                   opening(url->text)));
     }
     if (!trimmed.empty()) {
         auto engine = settings.searchEngine();
         if (auto url = velto::url(engine, trimmed)) {
-            result.push_back(ephemeral("search:" + trimmed, "Search for \xE2\x80\x9C" + trimmed + "\xE2\x80\x9D",
-                                       std::string(displayName(engine)), LaunchItem::Kind::webSearch,
-                                       LaunchItem::Icon::symbol("magnifyingglass"), "Web", opening(url->text)));
+            result.push_back(
+                ephemeral("search:" + trimmed, "Search for \xE2\x80\x9C" + trimmed + "\xE2\x80\x9D",
+                          std::string(displayName(engine)), LaunchItem::Kind::webSearch,
+                          LaunchItem::Icon::symbol("magnifyingglass"), "Web", opening(url->text)));
         }
     }
     return result;

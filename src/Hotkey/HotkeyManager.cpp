@@ -8,7 +8,9 @@ HotkeyManager::HotkeyManager()
     : isAccessibilityTrusted(platform().accessibility().isProcessTrusted()),
       inputMonitoringGranted_(platform().inputMonitoring().access() == InputMonitoringAccess::granted) {}
 
-HotkeyManager::~HotkeyManager() { stop(); }
+HotkeyManager::~HotkeyManager() {
+    stop();
+}
 
 void HotkeyManager::configure(Activation activation, KeyCombo combo, std::optional<KeyCombo> glyphCombo,
                               bool hyperEnabled, bool replacesCommandTab) {
@@ -21,7 +23,9 @@ void HotkeyManager::configure(Activation activation, KeyCombo combo, std::option
     start();
 }
 
-bool HotkeyManager::isTapRunning() const { return tap_ && tap_->isEnabled(); }
+bool HotkeyManager::isTapRunning() const {
+    return tap_ && tap_->isEnabled();
+}
 
 HotkeyManager::Health HotkeyManager::health() const {
     if (suspended_) {
@@ -38,7 +42,9 @@ HotkeyManager::Health HotkeyManager::health() const {
     return Health::healthy;
 }
 
-void HotkeyManager::stop() { tap_.reset(); }
+void HotkeyManager::stop() {
+    tap_.reset();
+}
 
 void HotkeyManager::start() {
     ++startCount_;

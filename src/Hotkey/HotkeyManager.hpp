@@ -37,8 +37,8 @@ public:
 
     // Returns at once when every value equals the one held and the tap runs; otherwise stores them and
     // restarts the tap.
-    void configure(Activation activation, KeyCombo combo, std::optional<KeyCombo> glyphCombo, bool hyperEnabled,
-                   bool replacesCommandTab);
+    void configure(Activation activation, KeyCombo combo, std::optional<KeyCombo> glyphCombo,
+                   bool hyperEnabled, bool replacesCommandTab);
 
     Health health() const;
     bool isTapRunning() const;

@@ -17,7 +17,9 @@ std::vector<std::string> writeArguments(const std::vector<Mapping>& mappings) {
     return {"property", "--set", payload(mappings)};
 }
 
-bool isRemap(const Mapping& m) { return m.source == capsLock && m.destination == f18; }
+bool isRemap(const Mapping& m) {
+    return m.source == capsLock && m.destination == f18;
+}
 
 std::vector<Mapping> withoutCapsLock(std::vector<Mapping> mappings) {
     std::erase_if(mappings, [](const Mapping& m) { return m.source == capsLock; });
@@ -52,7 +54,8 @@ std::vector<std::string> lines(const std::string& text) {
             continue;
         }
         if (c == 0xE2 && i + 2 < text.size() && static_cast<unsigned char>(text[i + 1]) == 0x80 &&
-            (static_cast<unsigned char>(text[i + 2]) == 0xA8 || static_cast<unsigned char>(text[i + 2]) == 0xA9)) {
+            (static_cast<unsigned char>(text[i + 2]) == 0xA8 ||
+             static_cast<unsigned char>(text[i + 2]) == 0xA9)) {
             if (!current.empty()) {
                 result.push_back(std::move(current));
             }
@@ -153,7 +156,8 @@ std::vector<Mapping> parse(const std::string& output) {
 std::vector<Mapping> deduplicated(const std::vector<Mapping>& mappings) {
     std::vector<Mapping> result;
     for (const auto& m : mappings) {
-        if (std::none_of(result.begin(), result.end(), [&](const Mapping& r) { return r.source == m.source; })) {
+        if (std::none_of(result.begin(), result.end(),
+                         [&](const Mapping& r) { return r.source == m.source; })) {
             result.push_back(m);
         }
     }
@@ -166,8 +170,9 @@ std::string payload(const std::vector<Mapping>& mappings) {
         if (!entries.empty()) {
             entries += ",";
         }
-        entries += fmt::format("{{\"HIDKeyboardModifierMappingSrc\":{},\"HIDKeyboardModifierMappingDst\":{}}}",
-                               m.source, m.destination);
+        entries +=
+            fmt::format("{{\"HIDKeyboardModifierMappingSrc\":{},\"HIDKeyboardModifierMappingDst\":{}}}",
+                        m.source, m.destination);
     }
     return "{\"UserKeyMapping\":[" + entries + "]}";
 }

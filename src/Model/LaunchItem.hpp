@@ -61,5 +61,7 @@ struct SearchResult {
 } // namespace velto
 
 template <> struct std::hash<velto::LaunchItem> {
-    std::size_t operator()(const velto::LaunchItem& item) const noexcept { return std::hash<std::string>{}(item.id); }
+    std::size_t operator()(const velto::LaunchItem& item) const noexcept {
+        return std::hash<std::string>{}(item.id);
+    }
 };

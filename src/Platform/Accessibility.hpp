@@ -31,8 +31,8 @@ class AccessibilityElement;
 using AXElement = std::shared_ptr<AccessibilityElement>;
 
 struct AXValue {
-    std::variant<std::monostate, bool, std::int64_t, double, std::string, AXElement, std::vector<AXElement>, Point,
-                 Size>
+    std::variant<std::monostate, bool, std::int64_t, double, std::string, AXElement, std::vector<AXElement>,
+                 Point, Size>
         value;
 
     bool isNone() const { return std::holds_alternative<std::monostate>(value); }
@@ -59,7 +59,8 @@ class AccessibilityElement {
 public:
     virtual ~AccessibilityElement() = default;
     // Reads several attributes in one message; values has one entry per name (none for a missing one).
-    virtual AXError copyAttributeValues(const std::vector<std::string>& names, std::vector<AXValue>& values) = 0;
+    virtual AXError copyAttributeValues(const std::vector<std::string>& names,
+                                        std::vector<AXValue>& values) = 0;
     virtual AXError copyAttributeValue(const std::string& name, AXValue& value) = 0;
     virtual AXError setAttributeValue(const std::string& name, const AXValue& value) = 0;
     virtual AXError performAction(const std::string& action) = 0;

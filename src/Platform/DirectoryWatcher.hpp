@@ -18,7 +18,8 @@ class DirectoryWatcher {
 public:
     virtual ~DirectoryWatcher() = default;
     // None when the folder cannot be watched (missing, unreadable, out of watches).
-    virtual std::unique_ptr<DirectoryWatch> watch(const std::string& path, std::function<void()> onChange) = 0;
+    virtual std::unique_ptr<DirectoryWatch> watch(const std::string& path,
+                                                  std::function<void()> onChange) = 0;
 };
 
 } // namespace velto

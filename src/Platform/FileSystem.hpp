@@ -12,7 +12,7 @@ namespace velto {
 
 struct DirectoryEntry {
     std::string name;
-    std::string path; // folder path joined with name
+    std::string path;         // folder path joined with name
     bool isDirectory = false; // of the entry itself, not following a link
     bool isSymbolicLink = false;
     bool isHidden = false; // a name beginning with "."
@@ -24,7 +24,7 @@ struct FileAttributes {
     bool isDirectory = false; // following links
     bool isSymbolicLink = false;
     bool isRegularFile = false;
-    bool isExecutable = false; // by the current user
+    bool isExecutable = false;     // by the current user
     std::uint32_t permissions = 0; // the mode's permission bits
     std::uint64_t size = 0;
     std::chrono::system_clock::time_point modified{};

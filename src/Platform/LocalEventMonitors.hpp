@@ -23,7 +23,8 @@ class LocalEventMonitors {
 public:
     virtual ~LocalEventMonitors() = default;
     // handler answers true to swallow the event. None when no monitor could be installed.
-    virtual std::unique_ptr<LocalEventMonitor> addKeyDownMonitor(std::function<bool(const LocalKeyEvent&)> handler) = 0;
+    virtual std::unique_ptr<LocalEventMonitor>
+    addKeyDownMonitor(std::function<bool(const LocalKeyEvent&)> handler) = 0;
 };
 
 } // namespace velto

@@ -8,9 +8,9 @@
 namespace velto {
 
 struct UserLocale {
-    std::string localeIdentifier = "en_US"; // ICU form: language_REGION, with @keywords when set
+    std::string localeIdentifier = "en_US";       // ICU form: language_REGION, with @keywords when set
     std::string calendarIdentifier = "gregorian"; // ICU calendar type
-    std::string timeZoneIdentifier = "UTC"; // IANA name
+    std::string timeZoneIdentifier = "UTC";       // IANA name
     std::vector<std::string> preferredLanguages{"en-US"};
     bool operator==(const UserLocale&) const = default;
 };

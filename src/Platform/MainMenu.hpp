@@ -10,8 +10,8 @@ namespace velto {
 
 struct MenuItemSpec {
     std::string title;
-    std::string action;  // the message sent to the first responder ("copy:"); empty for none
-    std::string key;     // the key equivalent; empty for none
+    std::string action;          // the message sent to the first responder ("copy:"); empty for none
+    std::string key;             // the key equivalent; empty for none
     std::uint64_t modifiers = 0; // with the key (Command when the key is set and nothing else is said)
     bool isSeparator = false;
 

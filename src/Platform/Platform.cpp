@@ -10,7 +10,9 @@ namespace {
 std::atomic<Platform*> installed{nullptr};
 }
 
-void Platform::install(Platform* platform) { installed.store(platform); }
+void Platform::install(Platform* platform) {
+    installed.store(platform);
+}
 
 Platform& platform() {
     Platform* p = installed.load();
@@ -21,6 +23,8 @@ Platform& platform() {
     return *p;
 }
 
-bool hasPlatform() { return installed.load() != nullptr; }
+bool hasPlatform() {
+    return installed.load() != nullptr;
+}
 
 } // namespace velto

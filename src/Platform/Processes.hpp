@@ -13,11 +13,11 @@
 namespace velto {
 
 struct ProcessRequest {
-    std::string executable; // absolute path
-    std::vector<std::string> arguments; // without the program's own name
+    std::string executable;                      // absolute path
+    std::vector<std::string> arguments;          // without the program's own name
     std::optional<std::string> workingDirectory; // none: inherited
-    bool stdinFromNullDevice = false; // false: inherited
-    bool captureStandardError = false; // false: discarded (never blocks the child)
+    bool stdinFromNullDevice = false;            // false: inherited
+    bool captureStandardError = false;           // false: discarded (never blocks the child)
     // Keep only the last so many bytes of each captured stream (the rest is read and dropped); none: all.
     std::optional<std::size_t> outputLimit;
     // None: wait for as long as it takes. Past it the child gets SIGTERM, then SIGKILL, and the run reports
@@ -30,10 +30,10 @@ struct ProcessResult {
     bool timedOut = false;
     int status = -1; // exit status; for a signal, 128 + the signal number
     bool exitedBySignal = false;
-    std::string standardOutput; // raw bytes
-    std::string standardError;  // raw bytes, when captured
+    std::string standardOutput;   // raw bytes
+    std::string standardError;    // raw bytes, when captured
     bool outputTruncated = false; // outputLimit dropped bytes at the front of a stream
-    std::string launchError; // why it did not start, for the failure texts that need one
+    std::string launchError;      // why it did not start, for the failure texts that need one
 };
 
 class Processes {

@@ -20,7 +20,8 @@ public:
     virtual void remove(const std::string& key) = 0;
     // Values answered for keys that hold nothing; never written to storage.
     virtual void registerDefaults(const PropertyDictionary& defaults) = 0;
-    // A value of another domain ("com.example.finder"), read fresh from storage; none when absent or unreadable.
+    // A value of another domain ("com.example.finder"), read fresh from storage; none when absent or
+    // unreadable.
     virtual std::optional<PropertyValue> object(const std::string& domain, const std::string& key) const = 0;
 
     // The conversions the program relies on when reading a value of another type.

@@ -24,7 +24,7 @@ struct RunningApplication {
     int processIdentifier = 0;
     std::optional<std::string> bundleIdentifier;
     std::string localizedName;
-    std::optional<std::string> bundlePath;     // the application bundle (or desktop entry) it runs from
+    std::optional<std::string> bundlePath; // the application bundle (or desktop entry) it runs from
     std::optional<std::string> executablePath;
     std::optional<std::string> iconPath;
     ActivationPolicy activationPolicy = ActivationPolicy::regular;

@@ -24,7 +24,6 @@ constexpr std::string_view additive[] = {"+", "-"};
 constexpr std::string_view multiplicative[] = {"*", "/", "×", "÷", "%"};
 constexpr std::string_view power[] = {"^"};
 
-
 class Parser {
 public:
     explicit Parser(std::string_view text) : characters_(Text::characters(text)) {}

@@ -403,7 +403,8 @@ void prepare(std::string_view candidate, PreparedText& out) {
     std::uint8_t* bonuses = layOut(out, m);
     for (std::size_t j = 0; j < m; ++j) {
         const auto& range = loweredCharacters[j];
-        const std::uint32_t key = keyOf(std::string_view(lowered).substr(range.offset, range.length), out.clusters);
+        const std::uint32_t key =
+            keyOf(std::string_view(lowered).substr(range.offset, range.length), out.clusters);
         if (key < clusterKey) {
             out.presence |= presenceBit(key);
         }

@@ -65,7 +65,9 @@ struct PreparedText {
 
     std::size_t size() const { return length; }
     const std::uint32_t* keys() const { return cells.data(); }
-    const std::uint8_t* bonuses() const { return reinterpret_cast<const std::uint8_t*>(cells.data() + length); }
+    const std::uint8_t* bonuses() const {
+        return reinterpret_cast<const std::uint8_t*>(cells.data() + length);
+    }
 };
 
 // From characters already lowercased.

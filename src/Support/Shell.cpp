@@ -19,8 +19,8 @@ Result runSynchronously(const std::string& path, const std::vector<std::string>&
     return {result.status, Text::trimWhitespaceAndNewlines(Text::decodeUtf8Lossy(result.standardOutput))};
 }
 
-void run(const std::string& path, const std::vector<std::string>& arguments, std::function<void(Result)> completion,
-         std::optional<Nanoseconds> timeout) {
+void run(const std::string& path, const std::vector<std::string>& arguments,
+         std::function<void(Result)> completion, std::optional<Nanoseconds> timeout) {
     auto& p = platform();
     postTaskAndReply(
         p.runner(RunnerKind::shell), p.executor(),

@@ -23,8 +23,8 @@ inline constexpr Nanoseconds quitTimeout = seconds(5);
 
 // Runs the tool on the shell runner and calls completion on the main thread. With a time-out, a tool still
 // running when it passes is killed and reported as not started (status -1, no output).
-void run(const std::string& path, const std::vector<std::string>& arguments, std::function<void(Result)> completion,
-         std::optional<Nanoseconds> timeout = std::nullopt);
+void run(const std::string& path, const std::vector<std::string>& arguments,
+         std::function<void(Result)> completion, std::optional<Nanoseconds> timeout = std::nullopt);
 
 // The same on the calling thread, which is blocked until the tool has exited (or the time-out passed).
 Result runSynchronously(const std::string& path, const std::vector<std::string>& arguments,

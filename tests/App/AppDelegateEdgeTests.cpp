@@ -87,8 +87,9 @@ TEST_F(AppDelegateEdgeTest, OnlyTheStartUpReindexPrunes) {
     ws.addRunning(instance(4242, launched));
     auto app = sim.fileSystem().homeDirectory() + "/Applications/Keep.app";
     std::filesystem::create_directories(app + "/Contents");
-    sim.bundles().setInfoDictionary(app, PropertyDictionary{{"CFBundleName", std::string("Keep")},
-                                                            {"CFBundleIdentifier", std::string("com.example.keep")}});
+    sim.bundles().setInfoDictionary(
+        app, PropertyDictionary{{"CFBundleName", std::string("Keep")},
+                                {"CFBundleIdentifier", std::string("com.example.keep")}});
     {
         UsageStore seed(sim.userDefaults());
         seed.record("app:" + app, "keep");
@@ -121,9 +122,10 @@ TEST_F(AppDelegateEdgeTest, SetupWindowTable) {
         {"healthy, key false", false, "rightCommand", InputMonitoringAccess::granted, false, false},
         {"healthy, key true", false, "rightCommand", InputMonitoringAccess::granted, true, true},
         {"stale grant", true, "rightCommand", InputMonitoringAccess::granted, std::nullopt, true},
-        {"Caps Lock without Input Monitoring", false, "capsLock", InputMonitoringAccess::denied, std::nullopt, true},
-        {"a combination without Input Monitoring", false, "keyCombo", InputMonitoringAccess::denied, std::nullopt,
+        {"Caps Lock without Input Monitoring", false, "capsLock", InputMonitoringAccess::denied, std::nullopt,
          true},
+        {"a combination without Input Monitoring", false, "keyCombo", InputMonitoringAccess::denied,
+         std::nullopt, true},
         {"a modifier tap needs no Input Monitoring", false, "rightCommand", InputMonitoringAccess::denied,
          std::nullopt, false},
     };
@@ -176,7 +178,8 @@ TEST_F(AppDelegateEdgeTest, TheForceQuitSparesAProcessThatReusedTheIdentifier) {
     auto delegate = make();
     delegate->applicationDidFinishLaunching();
     ws.quitApp(old);
-    auto reused = ws.makeApp(100, "com.example.unrelated", "Unrelated", ActivationPolicy::regular, launched + 1s);
+    auto reused =
+        ws.makeApp(100, "com.example.unrelated", "Unrelated", ActivationPolicy::regular, launched + 1s);
     ws.launch(reused);
     sim.advance(seconds(0.75));
     EXPECT_TRUE(ws.forceTerminated.empty());

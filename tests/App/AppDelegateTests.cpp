@@ -74,11 +74,13 @@ TEST_F(AppDelegateTest, EditMenu) {
         for (const auto& item : menu.items) {
             titles.push_back(item.isSeparator ? "-" : item.title);
         }
-        EXPECT_EQ(titles, (std::vector<std::string>{"Undo", "Redo", "-", "Cut", "Copy", "Paste", "Delete", "-",
-                                                    "Select All"}));
-        EXPECT_EQ(menu.items[1], (MenuItemSpec{"Redo", "redo:", "z", ModifierFlag::shift | ModifierFlag::command, false}));
+        EXPECT_EQ(titles, (std::vector<std::string>{"Undo", "Redo", "-", "Cut", "Copy", "Paste", "Delete",
+                                                    "-", "Select All"}));
+        EXPECT_EQ(menu.items[1],
+                  (MenuItemSpec{"Redo", "redo:", "z", ModifierFlag::shift | ModifierFlag::command, false}));
         EXPECT_EQ(menu.items[6], (MenuItemSpec{"Delete", "delete:", "", 0, false}));
-        EXPECT_EQ(menu.items[8], (MenuItemSpec{"Select All", "selectAll:", "a", ModifierFlag::command, false}));
+        EXPECT_EQ(menu.items[8],
+                  (MenuItemSpec{"Select All", "selectAll:", "a", ModifierFlag::command, false}));
     }
 }
 

@@ -35,11 +35,12 @@ struct PanelRecorder {
 };
 
 // An application bundle "<folder>/<name>.app" with its information dictionary; answers its path.
-inline std::string addApplicationBundle(SimPlatform& sim, const std::string& folder, const std::string& name) {
+inline std::string addApplicationBundle(SimPlatform& sim, const std::string& folder,
+                                        const std::string& name) {
     auto path = folder + "/" + name + ".app";
     std::filesystem::create_directories(path + "/Contents");
-    sim.bundles().setInfoDictionary(path, PropertyDictionary{{"CFBundleName", name},
-                                                             {"CFBundleIdentifier", "com.example." + name}});
+    sim.bundles().setInfoDictionary(
+        path, PropertyDictionary{{"CFBundleName", name}, {"CFBundleIdentifier", "com.example." + name}});
     return path;
 }
 

@@ -42,8 +42,8 @@ struct MappingTool {
     }
 
     bool remapInstalled() const {
-        return std::find(mappings.begin(), mappings.end(), HyperKey::Mapping{HyperKey::capsLock, HyperKey::f18}) !=
-               mappings.end();
+        return std::find(mappings.begin(), mappings.end(),
+                         HyperKey::Mapping{HyperKey::capsLock, HyperKey::f18}) != mappings.end();
     }
 };
 

@@ -26,7 +26,9 @@ LaunchItem item(std::string id, std::string title, LaunchItem::Kind kind = Launc
     return i;
 }
 
-bool startsWith(const std::string& text, const std::string& prefix) { return text.rfind(prefix, 0) == 0; }
+bool startsWith(const std::string& text, const std::string& prefix) {
+    return text.rfind(prefix, 0) == 0;
+}
 
 Node titled(int pid, const std::string& title) {
     auto node = std::make_shared<SimAXElement>(pid);
@@ -129,18 +131,18 @@ TEST_F(ControllerEdgeTest, RoutingTableWithWindowsAndGlyphsPresent) {
         std::size_t rows;  // 0: not checked
     };
     const Case cases[] = {
-        {"w\"", "windows", 2},                           // every captured window
-        {"w\xE2\x80\x9C", "windows", 2},                 // left curly quote
-        {"w\xE2\x80\x9D", "windows", 2},                 // right curly quote
-        {"w\"  Rep ", "windows", 1},                     // the rest is trimmed
-        {"W\"rep", "ordinary", 0},                       // the window search needs a lower-case w
-        {"w\"\xCC\x81", "ordinary", 0},                  // a combining mark joins the quote: no prefix
-        {":", "glyphs", 60},                             // the browsable glyphs
-        {":  \t", "glyphs", 60},                         // a colon and blanks: browsable too
-        {":2+2", "none", 0},                             // no glyph matches, and no calculation or web search
+        {"w\"", "windows", 2},           // every captured window
+        {"w\xE2\x80\x9C", "windows", 2}, // left curly quote
+        {"w\xE2\x80\x9D", "windows", 2}, // right curly quote
+        {"w\"  Rep ", "windows", 1},     // the rest is trimmed
+        {"W\"rep", "ordinary", 0},       // the window search needs a lower-case w
+        {"w\"\xCC\x81", "ordinary", 0},  // a combining mark joins the quote: no prefix
+        {":", "glyphs", 60},             // the browsable glyphs
+        {":  \t", "glyphs", 60},         // a colon and blanks: browsable too
+        {":2+2", "none", 0},             // no glyph matches, and no calculation or web search
         {"emoji smile", "glyphs", 0},
         {"key cmd", "glyphs", 0},
-        {":\xCC\x81smile", "ordinary", 0},               // the colon is not a whole character here
+        {":\xCC\x81smile", "ordinary", 0}, // the colon is not a whole character here
         {"emoji", "ordinary", 0},
         {"keys x", "ordinary", 0},
     };
@@ -150,8 +152,9 @@ TEST_F(ControllerEdgeTest, RoutingTableWithWindowsAndGlyphsPresent) {
         const auto& rows = controller->results.get();
         std::string route = "ordinary";
         auto all = [&](const std::string& prefix) {
-            return !rows.empty() &&
-                   std::all_of(rows.begin(), rows.end(), [&](const SearchResult& r) { return startsWith(r.id(), prefix); });
+            return !rows.empty() && std::all_of(rows.begin(), rows.end(), [&](const SearchResult& r) {
+                return startsWith(r.id(), prefix);
+            });
         };
         if (all("window:")) {
             route = "windows";
@@ -213,9 +216,9 @@ TEST_F(ControllerEdgeTest, OrdinaryRowsAreCutAtTheMaximumWithTheQuickActionsOnTo
 }
 
 TEST_F(ControllerEdgeTest, SelectionClampTable) {
-    setApps({item("app:/ab0", "ab0"), item("app:/ab1", "ab1"), item("app:/ab2", "ab2"), item("app:/ab3", "ab3"),
-             item("app:/ab4", "ab4"), item("app:/ab5", "ab5"), item("app:/ab6", "ab6"), item("app:/abx1", "abx1"),
-             item("app:/abx2", "abx2")});
+    setApps({item("app:/ab0", "ab0"), item("app:/ab1", "ab1"), item("app:/ab2", "ab2"),
+             item("app:/ab3", "ab3"), item("app:/ab4", "ab4"), item("app:/ab5", "ab5"),
+             item("app:/ab6", "ab6"), item("app:/abx1", "abx1"), item("app:/abx2", "abx2")});
     controller->settings().maximumResults.set(20);
     struct Case {
         const char* first;
@@ -255,8 +258,9 @@ TEST_F(ControllerEdgeTest, ACanonicallyEquivalentTextIsTheSameQuery) {
 
 TEST_F(ControllerEdgeTest, CatalogueOrderWithEverySourceOnAndTheSwitchesOff) {
     auto& s = controller->settings();
-    for (auto* setting : {&s.includesShortcuts, &s.includesScripts, &s.includesMenuItems, &s.includesSystemCommands,
-                          &s.includesSettingsPanes, &s.includesAudioOutputs, &s.includesRunningApps}) {
+    for (auto* setting :
+         {&s.includesShortcuts, &s.includesScripts, &s.includesMenuItems, &s.includesSystemCommands,
+          &s.includesSettingsPanes, &s.includesAudioOutputs, &s.includesRunningApps}) {
         setting->set(true);
     }
     setApps({item("app:/A.app", "A")});
@@ -287,11 +291,12 @@ TEST_F(ControllerEdgeTest, CatalogueOrderWithEverySourceOnAndTheSwitchesOff) {
         }
         return list;
     };
-    EXPECT_EQ(groups(), (std::vector<std::string>{"app", "own", "alias", "shortcut", "script", "menu", "cmd", "pane",
-                                                  "audio", "quit"}));
+    EXPECT_EQ(groups(), (std::vector<std::string>{"app", "own", "alias", "shortcut", "script", "menu", "cmd",
+                                                  "pane", "audio", "quit"}));
 
-    for (auto* setting : {&s.includesShortcuts, &s.includesScripts, &s.includesMenuItems, &s.includesSystemCommands,
-                          &s.includesSettingsPanes, &s.includesAudioOutputs, &s.includesRunningApps}) {
+    for (auto* setting :
+         {&s.includesShortcuts, &s.includesScripts, &s.includesMenuItems, &s.includesSystemCommands,
+          &s.includesSettingsPanes, &s.includesAudioOutputs, &s.includesRunningApps}) {
         setting->set(false);
     }
     EXPECT_EQ(groups(), (std::vector<std::string>{"app", "own", "alias"}));
@@ -301,8 +306,8 @@ TEST_F(ControllerEdgeTest, CatalogueOrderWithEverySourceOnAndTheSwitchesOff) {
     for (const auto& id : controller->prunableIDs()) {
         kinds.insert(id.substr(0, id.find(':')));
     }
-    EXPECT_EQ(kinds, (std::set<std::string>{"app", "cmd", "alias", "shortcut", "script", "pane", "audio", "quit",
-                                            "forcequit"}));
+    EXPECT_EQ(kinds, (std::set<std::string>{"app", "cmd", "alias", "shortcut", "script", "pane", "audio",
+                                            "quit", "forcequit"}));
 }
 
 TEST_F(ControllerEdgeTest, ShowCapturesMenusOnlyWithTheMenuSwitchOn) {
@@ -364,15 +369,20 @@ TEST_F(ControllerEdgeTest, ShowRunsItsStepsInOrder) {
 
     std::vector<std::string> steps;
     auto state = [&] {
-        return "captures=" + std::to_string(runner.postedCount()) + " monitors=" + std::to_string(monitors.monitorCount()) +
-               " panels=" + std::to_string(panelsMade) + " visible=" + std::to_string(panel && panel->visible);
+        return "captures=" + std::to_string(runner.postedCount()) +
+               " monitors=" + std::to_string(monitors.monitorCount()) +
+               " panels=" + std::to_string(panelsMade) +
+               " visible=" + std::to_string(panel && panel->visible);
     };
     std::vector<Subscription> subs;
-    subs.push_back(controller->currentApp.subscribe([&](const auto&) { steps.push_back("currentApp " + state()); }));
-    subs.push_back(controller->switcherApps.subscribe([&](const auto&) { steps.push_back("strip " + state()); }));
+    subs.push_back(
+        controller->currentApp.subscribe([&](const auto&) { steps.push_back("currentApp " + state()); }));
+    subs.push_back(
+        controller->switcherApps.subscribe([&](const auto&) { steps.push_back("strip " + state()); }));
     subs.push_back(controller->results.subscribe(
         [&](const auto&) { steps.push_back("results for '" + controller->query().get() + "' " + state()); }));
-    subs.push_back(controller->presentationToken.subscribe([&](const auto&) { steps.push_back("token " + state()); }));
+    subs.push_back(
+        controller->presentationToken.subscribe([&](const auto&) { steps.push_back("token " + state()); }));
 
     controller->show(":");
     EXPECT_EQ(steps, (std::vector<std::string>{
@@ -383,7 +393,7 @@ TEST_F(ControllerEdgeTest, ShowRunsItsStepsInOrder) {
                      }));
     EXPECT_EQ(controller->currentApp.get(), editor);
     EXPECT_EQ(controller->switcherApps.get().back(), editor); // the current application goes last
-    EXPECT_EQ(controller->results.get().size(), 60u);          // the browsable glyphs
+    EXPECT_EQ(controller->results.get().size(), 60u);         // the browsable glyphs
     EXPECT_EQ(panel->calls, (std::vector<std::string>{"show"}));
 }
 
@@ -402,15 +412,15 @@ TEST_F(ControllerEdgeTest, HideRunsItsStepsInOrderAndForgetsTheRecall) {
     auto& monitors = sim.localEventMonitors();
     std::vector<Subscription> subs;
     subs.push_back(controller->switcherApps.subscribe([&](const auto&) {
-        steps.push_back("strip visible=" + std::to_string(panel->visible) + " monitors=" +
-                        std::to_string(monitors.monitorCount()));
+        steps.push_back("strip visible=" + std::to_string(panel->visible) +
+                        " monitors=" + std::to_string(monitors.monitorCount()));
     }));
     subs.push_back(controller->currentApp.subscribe([&](const auto&) {
         steps.push_back("currentApp strip=" + std::to_string(controller->switcherApps.get().size()));
     }));
     subs.push_back(controller->results.subscribe([&](const auto&) {
-        steps.push_back("results for '" + controller->query().get() + "' currentApp=" +
-                        std::to_string(controller->currentApp.get() != nullptr) +
+        steps.push_back("results for '" + controller->query().get() +
+                        "' currentApp=" + std::to_string(controller->currentApp.get() != nullptr) +
                         " windows=" + std::to_string(controller->windows().results("").size()));
     }));
     controller->hide();
@@ -438,7 +448,8 @@ TEST_F(ControllerEdgeTest, ToggleLogsTheFrameAtTheDefaultLevel) {
         }
     }
     EXPECT_EQ(panelLines,
-              (std::vector<std::string>{"Toggle: showing", "Toggle: visible at (630.5, -12.0, 600.25, 300.0); hiding"}));
+              (std::vector<std::string>{"Toggle: showing",
+                                        "Toggle: visible at (630.5, -12.0, 600.25, 300.0); hiding"}));
 
     // Without a panel (headless) the launcher never counts as visible: every toggle shows.
     VeltoController headless;
@@ -480,11 +491,9 @@ TEST_F(ControllerEdgeTest, RunLearnsUnderTheTextAfterAGlyphPrefix) {
         const char* bound; // the normalized usage query
     };
     const Case cases[] = {
-        {"  Safari ", "safari"},    // as typed (the store normalizes it)
-        {": smile ", "smile"},      // the colon and the blanks after it
-        {"emoji  Smile", "smile"},
-        {"key cmd", "cmd"},
-        {"emoji", "emoji"},         // no prefix without its space
+        {"  Safari ", "safari"}, // as typed (the store normalizes it)
+        {": smile ", "smile"},   // the colon and the blanks after it
+        {"emoji  Smile", "smile"}, {"key cmd", "cmd"}, {"emoji", "emoji"}, // no prefix without its space
         {"keys x", "keys x"},
     };
     int n = 0;
@@ -517,7 +526,8 @@ TEST_F(ControllerEdgeDeathTest, RunningARowOfTheResultsItself) {
             const std::string expected = controller->results.get().front().id();
             controller->run(controller->results.get().front().item);
             sim.runUntilIdle();
-            bool sound = ran == (expected == first.id ? 1 : 10) && controller->usage().records().size() == 1 &&
+            bool sound = ran == (expected == first.id ? 1 : 10) &&
+                         controller->usage().records().size() == 1 &&
                          controller->usage().records().count(expected) == 1;
             std::_Exit(sound ? 0 : 1); // no exit-time checks in the child
         },
@@ -555,11 +565,19 @@ TEST_F(ControllerEdgeTest, InlineCompletionCountsCharacters) {
         const char* completion;
     };
     const Case cases[] = {
-        {"\xC3\x89" "clair", "\xC3\xA9" "c", "lair"},        // É, é: case-blind, counted as characters
-        {"\xC3\x89" "clair", "\xC3\x89" "CL", "air"},
+        {"\xC3\x89"
+         "clair",
+         "\xC3\xA9"
+         "c",
+         "lair"}, // É, é: case-blind, counted as characters
+        {"\xC3\x89"
+         "clair",
+         "\xC3\x89"
+         "CL",
+         "air"},
         {"\xF0\x9F\x98\x80 Smile", "\xF0\x9F\x98\x80 s", "mile"}, // an emoji is one character
-        {"Safari", "Safari", ""},                            // same length
-        {"Safari", "afa", ""},                               // not a prefix
+        {"Safari", "Safari", ""},                                 // same length
+        {"Safari", "afa", ""},                                    // not a prefix
     };
     for (const auto& c : cases) {
         setApps({item("app:/x", c.title)});
@@ -568,14 +586,18 @@ TEST_F(ControllerEdgeTest, InlineCompletionCountsCharacters) {
         ASSERT_EQ(controller->results.get().front().item.title, c.title) << c.query;
         EXPECT_EQ(controller->inlineCompletion(), c.completion) << c.query;
     }
-    setApps({item("app:/x", "\xC3\x89" "clair")});
-    controller->setQuery("\xC3\xA9" "c");
+    setApps({item("app:/x", "\xC3\x89"
+                            "clair")});
+    controller->setQuery("\xC3\xA9"
+                         "c");
     controller->acceptCompletion();
-    EXPECT_EQ(controller->query().get(), "\xC3\xA9" "clair"); // the typed text, then the title's own case
+    EXPECT_EQ(controller->query().get(), "\xC3\xA9"
+                                         "clair"); // the typed text, then the title's own case
 }
 
 TEST_F(ControllerEdgeTest, OptionDigitHidesBeforeSwitching) {
-    auto a = ws.makeApp(1, "com.example.a", "A", ActivationPolicy::regular, std::nullopt, "/Applications/A.app");
+    auto a =
+        ws.makeApp(1, "com.example.a", "A", ActivationPolicy::regular, std::nullopt, "/Applications/A.app");
     auto b = ws.makeApp(2, "com.example.b", "B");
     ws.addRunning(a);
     ws.addRunning(b);
@@ -641,7 +663,7 @@ TEST_F(ControllerEdgeTest, TasksStartedBeforeTheControllerWentDoNothing) {
     controller->commandTab().handle({HotkeyManager::CommandTabEvent::Type::searchWindows});
     controller.reset();
     sim.runUntilIdle();
-    EXPECT_EQ(panelsMade, 0); // the window search never showed
+    EXPECT_EQ(panelsMade, 0);                        // the window search never showed
     EXPECT_TRUE(sim.processes().requests().empty()); // the remap job ended at once
 }
 
@@ -680,8 +702,8 @@ protected:
 } // namespace
 
 TEST_F(ReindexEdgeTest, StartUpPruningKeepsWhatCanExistWhateverTheSwitchesSay) {
-    for (const char* key : {"includesShortcuts", "includesScripts", "includesSystemCommands", "includesSettingsPanes",
-                            "includesAudioOutputs", "includesRunningApps"}) {
+    for (const char* key : {"includesShortcuts", "includesScripts", "includesSystemCommands",
+                            "includesSettingsPanes", "includesAudioOutputs", "includesRunningApps"}) {
         sim.userDefaults().set(key, false);
     }
     addApplication(home + "/Applications", "Keep");
@@ -730,7 +752,8 @@ TEST_F(ReindexEdgeTest, StartUpPruningKeepsWhatCanExistWhateverTheSwitchesSay) {
     ASSERT_TRUE(done);
     for (const auto& c : cases) {
         EXPECT_EQ(learned(c.id), c.kept) << c.id;
-        EXPECT_EQ(controller->usage().bindings().count(UsageStore::normalizedQuery("q " + c.id)) > 0, c.kept) << c.id;
+        EXPECT_EQ(controller->usage().bindings().count(UsageStore::normalizedQuery("q " + c.id)) > 0, c.kept)
+            << c.id;
     }
 }
 
@@ -857,7 +880,7 @@ TEST_F(RemapEdgeTest, TheFirstApplicationAlwaysActsAndConfiguresTheListener) {
     EXPECT_TRUE(controller->isApplyingHyperKeyMapping());
     sim.runUntilIdle();
     EXPECT_EQ(controller->hotkey().startCount(), 1); // configured by the job
-    EXPECT_TRUE(sim.processes().requests().empty());  // nothing to remove
+    EXPECT_TRUE(sim.processes().requests().empty()); // nothing to remove
     controller->applyHyperKeyMapping();
     EXPECT_FALSE(controller->isApplyingHyperKeyMapping()); // unchanged: no job
 }

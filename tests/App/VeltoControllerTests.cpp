@@ -134,9 +134,9 @@ TEST_F(ControllerTest, CatalogueOrderAndSourceSwitches) {
         return list;
     };
     controller->settings().includesSettingsPanes.set(true);
-    EXPECT_EQ(idsOf(controller->catalogue()), (std::vector<std::string>{"app:/A.app", "cmd:velto-update",
-                                                                        "cmd:velto-changelog", "shortcut:x",
-                                                                        "pane:com.example.pane"}));
+    EXPECT_EQ(idsOf(controller->catalogue()),
+              (std::vector<std::string>{"app:/A.app", "cmd:velto-update", "cmd:velto-changelog", "shortcut:x",
+                                        "pane:com.example.pane"}));
     controller->settings().includesShortcuts.set(false);
     controller->settings().includesSettingsPanes.set(false);
     EXPECT_EQ(idsOf(controller->catalogue()),
@@ -188,7 +188,8 @@ TEST_F(ControllerTest, ShowAndHideInTheirOrder) {
     EXPECT_EQ(controller->currentApp.get(), nullptr);
     EXPECT_FALSE(controller->hasSwitcherKeyMonitor());
     EXPECT_EQ(sim.logging().messages("panel"),
-              (std::vector<std::string>{"Toggle: showing", "Toggle: visible at (630.0, 400.0, 600.0, 300.0); hiding"}));
+              (std::vector<std::string>{"Toggle: showing",
+                                        "Toggle: visible at (630.0, 400.0, 600.0, 300.0); hiding"}));
 }
 
 TEST_F(ControllerTest, HidingWithAnEmptyQueryDoesNotRefresh) {
@@ -263,7 +264,8 @@ TEST_F(ControllerTest, RunSelectionAndRevealWithNothingSelectableKeepTheLauncher
     controller->setQuery("safari");
     controller->revealSelection();
     EXPECT_FALSE(panel->visible);
-    EXPECT_EQ(sim.workspace().revealed, (std::vector<std::vector<std::string>>{{"/Applications/Safari.app"}}));
+    EXPECT_EQ(sim.workspace().revealed,
+              (std::vector<std::vector<std::string>>{{"/Applications/Safari.app"}}));
 }
 
 TEST_F(ControllerTest, SelectionWrapsBothWays) {
@@ -334,7 +336,8 @@ TEST_F(ControllerTest, InlineCompletion) {
 
 TEST_F(ControllerTest, OptionDigitSwitchesToTheNumberedApplication) {
     auto& ws = sim.workspace();
-    auto a = ws.makeApp(1, "com.example.a", "A", ActivationPolicy::regular, std::nullopt, "/Applications/A.app");
+    auto a =
+        ws.makeApp(1, "com.example.a", "A", ActivationPolicy::regular, std::nullopt, "/Applications/A.app");
     auto b = ws.makeApp(2, "com.example.b", "B");
     auto c = ws.makeApp(3, "com.example.c", "C");
     for (const auto& app : {a, b, c}) {
@@ -355,13 +358,13 @@ TEST_F(ControllerTest, OptionDigitSwitchesToTheNumberedApplication) {
         bool handled;
     };
     const Case cases[] = {
-        {18, ModifierFlag::option, true, true},                                // Option-1: A
-        {19, ModifierFlag::option | ModifierFlag::capsLock, true, true},       // Caps Lock does not matter
-        {20, ModifierFlag::option, true, false},                              // Option-3: C is current
-        {21, ModifierFlag::option, true, false},                              // no fourth
-        {18, ModifierFlag::option | ModifierFlag::shift, true, false},        // Option-Shift passes
-        {18, ModifierFlag::option, false, false},                             // another window
-        {83, ModifierFlag::option, true, false},                              // a keypad digit
+        {18, ModifierFlag::option, true, true},                          // Option-1: A
+        {19, ModifierFlag::option | ModifierFlag::capsLock, true, true}, // Caps Lock does not matter
+        {20, ModifierFlag::option, true, false},                         // Option-3: C is current
+        {21, ModifierFlag::option, true, false},                         // no fourth
+        {18, ModifierFlag::option | ModifierFlag::shift, true, false},   // Option-Shift passes
+        {18, ModifierFlag::option, false, false},                        // another window
+        {83, ModifierFlag::option, true, false},                         // a keypad digit
     };
     for (const auto& c2 : cases) {
         controller->show("");

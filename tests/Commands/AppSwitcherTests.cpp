@@ -31,7 +31,8 @@ protected:
             ws.addRunning(app);
         }
         // Windows of A (front), B and A again; C is frontmost without windows; a menu-bar layer window of B.
-        sim.windowList().windows = std::vector<WindowInfo>{window(101), window(102, 25), window(102), window(101)};
+        sim.windowList().windows =
+            std::vector<WindowInfo>{window(101), window(102, 25), window(102), window(101)};
         ws.setFrontmost(c);
     }
 
@@ -109,7 +110,8 @@ TEST_F(AppSwitcherTest, OnlyRegularApplicationsAreSwitchable) {
     ws.addRunning(agent);
     ws.addRunning(daemon);
     AppSwitcher switcher;
-    EXPECT_EQ(names(switcher.apps(nullptr)), (std::vector<std::string>{"C", "B", "A"})); // not started: by launch
+    EXPECT_EQ(names(switcher.apps(nullptr)),
+              (std::vector<std::string>{"C", "B", "A"})); // not started: by launch
 }
 
 TEST_F(AppSwitcherTest, NoWindowListLeavesTheOrderEmptyButStillFollowsActivations) {

@@ -17,7 +17,7 @@ TEST(FeedbackTest, ConfirmShowsAWarningWithConfirmFirstThenCancel) {
     EXPECT_EQ(alert.style, AlertStyle::warning);
     EXPECT_EQ(alert.buttons, (std::vector<std::string>{"Restart", "Cancel"}));
     EXPECT_EQ(sim.application().activations, 1); // the program comes forward first
-    EXPECT_FALSE(answer); // asynchronous: nothing until answered
+    EXPECT_FALSE(answer);                        // asynchronous: nothing until answered
     sim.alerts().answer(0);
     EXPECT_EQ(answer, std::optional<bool>(true));
 }

@@ -24,7 +24,8 @@ protected:
         return std::nullopt;
     }
 
-    static ScriptCommand note(ScriptCommand::Argument argument, std::optional<std::string> detail = std::nullopt) {
+    static ScriptCommand note(ScriptCommand::Argument argument,
+                              std::optional<std::string> detail = std::nullopt) {
         ScriptCommand command;
         command.url = "/scripts/note.sh";
         command.name = "Note";
@@ -75,7 +76,8 @@ TEST_F(QuickActionsEdgeTest, TheItemTable) {
         EXPECT_FALSE(found->revealURL) << c.query;
         EXPECT_TRUE(found->run) << c.query;
     }
-    EXPECT_EQ(find("note buy milk", "script-run:", scripts)->subtitle, std::optional<std::string>("Adds a note"));
+    EXPECT_EQ(find("note buy milk", "script-run:", scripts)->subtitle,
+              std::optional<std::string>("Adds a note"));
 }
 
 TEST_F(QuickActionsEdgeTest, TheBangKeywordAsStoredAndTheTermsTrimmed) {
@@ -142,15 +144,15 @@ TEST_F(QuickActionsEdgeTest, MoreURLDetection) {
         std::optional<std::string> url;
     };
     const Case cases[] = {
-        {"example.com:8080", std::nullopt},      // parses with the host as its scheme
+        {"example.com:8080", std::nullopt}, // parses with the host as its scheme
         {"example.com:8080/path", std::nullopt},
-        {"javascript:alert(1)", std::nullopt},   // not one of the six schemes
+        {"javascript:alert(1)", std::nullopt}, // not one of the six schemes
         {"ftp://files.example.com", "ftp://files.example.com"},
         {"www.example.co.uk", "https://www.example.co.uk"},
         {"archive.tar.gz", "https://archive.tar.gz"},
-        {"a.b.c", std::nullopt},                 // a one-letter last label
+        {"a.b.c", std::nullopt}, // a one-letter last label
         {"example.123", std::nullopt},
-        {"/docs/example.com", std::nullopt},     // the host is the first part: "docs"
+        {"/docs/example.com", std::nullopt}, // the host is the first part: "docs"
         {"\texample.com\t", "https://example.com"},
     };
     for (const auto& c : cases) {

@@ -139,7 +139,8 @@ TEST_F(QuickActionsTest, WebSearchLastWithTheEngineName) {
     EXPECT_EQ(list.back(), "search:cats");
     auto search = find("  cats ", "search:");
     ASSERT_TRUE(search);
-    EXPECT_EQ(search->title, "Search for \xE2\x80\x9C" "cats\xE2\x80\x9D");
+    EXPECT_EQ(search->title, "Search for \xE2\x80\x9C"
+                             "cats\xE2\x80\x9D");
     EXPECT_EQ(search->subtitle, std::optional<std::string>("DuckDuckGo"));
     settings.searchEngine.set(WebSearchEngine::google);
     EXPECT_EQ(find("cats", "search:")->subtitle, std::optional<std::string>("Google"));

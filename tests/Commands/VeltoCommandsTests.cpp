@@ -18,8 +18,8 @@ TEST(VeltoCommandsTest, TheTwoItems) {
     EXPECT_EQ(items[1].title, "What's New in Velto");
     EXPECT_EQ(items[1].subtitle, std::optional<std::string>("Release notes for recent versions"));
     EXPECT_EQ(items[1].icon.value, "list.bullet.rectangle");
-    EXPECT_EQ(items[1].keywords, (std::vector<std::string>{"velto", "velto changelog", "changelog", "release notes",
-                                                           "whats new", "news"}));
+    EXPECT_EQ(items[1].keywords, (std::vector<std::string>{"velto", "velto changelog", "changelog",
+                                                           "release notes", "whats new", "news"}));
     for (const auto& item : items) {
         EXPECT_EQ(item.kind, LaunchItem::Kind::command);
         EXPECT_EQ(item.icon.type, LaunchItem::Icon::Type::symbol);

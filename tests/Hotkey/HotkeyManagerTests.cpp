@@ -41,15 +41,16 @@ TEST(HotkeyManagerTest, HealthTable) {
     };
     using H = HotkeyManager::Health;
     const Case cases[] = {
-        {"tap runs, modifier trigger", false, true, InputMonitoringAccess::denied, Activation::rightOption, H::healthy},
+        {"tap runs, modifier trigger", false, true, InputMonitoringAccess::denied, Activation::rightOption,
+         H::healthy},
         {"tap runs, Caps Lock without input monitoring", false, true, InputMonitoringAccess::denied,
          Activation::capsLock, H::needsPermission},
         {"tap runs, combination without input monitoring", false, true, InputMonitoringAccess::unknown,
          Activation::keyCombo, H::needsPermission},
         {"tap runs, combination with input monitoring", false, true, InputMonitoringAccess::granted,
          Activation::keyCombo, H::healthy},
-        {"no tap, trusted: a stale grant", true, true, InputMonitoringAccess::granted, Activation::rightCommand,
-         H::staleGrant},
+        {"no tap, trusted: a stale grant", true, true, InputMonitoringAccess::granted,
+         Activation::rightCommand, H::staleGrant},
         {"no tap, not trusted", true, false, InputMonitoringAccess::granted, Activation::rightCommand,
          H::needsPermission},
     };
@@ -74,5 +75,6 @@ TEST(PermissionsTest, PanesOpenTheirPrivacySettings) {
     EXPECT_EQ(Permissions::rawValue(Permissions::SettingsPane::inputMonitoring), "Privacy_ListenEvent");
     Permissions::openSettings(Permissions::SettingsPane::inputMonitoring);
     EXPECT_EQ(sim.workspace().openedURLs,
-              (std::vector<std::string>{"x-apple.systempreferences:com.apple.preference.security?Privacy_ListenEvent"}));
+              (std::vector<std::string>{
+                  "x-apple.systempreferences:com.apple.preference.security?Privacy_ListenEvent"}));
 }

@@ -39,7 +39,8 @@ std::string listingOf(const std::vector<HyperKey::Mapping>& mappings) {
     std::string text = "(\n";
     for (const auto& m : mappings) {
         text += "        {\n            HIDKeyboardModifierMappingDst = " + std::to_string(m.destination) +
-                ";\n            HIDKeyboardModifierMappingSrc = " + std::to_string(m.source) + ";\n        },\n";
+                ";\n            HIDKeyboardModifierMappingSrc = " + std::to_string(m.source) +
+                ";\n        },\n";
     }
     return text + ")\n";
 }
@@ -59,7 +60,7 @@ TEST(HyperKeyTest, NumberReadsHexDecimalAndDecorations) {
         {"\"HIDKeyboardModifierMappingSrc\" = \"30064771129\";", 30064771129},
         {"HIDKeyboardModifierMappingSrc=\t-5 ;", -5},
         {"HIDKeyboardModifierMappingSrc 30064771129", std::nullopt}, // no "="
-        {"HIDKeyboardModifierMappingDst = 1;", std::nullopt},         // another key
+        {"HIDKeyboardModifierMappingDst = 1;", std::nullopt},        // another key
         {"HIDKeyboardModifierMappingSrc = ;", std::nullopt},
         {"HIDKeyboardModifierMappingSrc = 12abc;", std::nullopt},
         {"HIDKeyboardModifierMappingSrc = 99999999999999999999;", std::nullopt}, // out of range, no overflow
@@ -91,9 +92,10 @@ TEST(HyperKeyTest, DeduplicatedKeepsTheFirstOfEachSource) {
 TEST(HyperKeyTest, PayloadIsCompactJsonInListOrder) {
     EXPECT_EQ(HyperKey::payload({}), "{\"UserKeyMapping\":[]}");
     EXPECT_EQ(HyperKey::payload({{HyperKey::capsLock, HyperKey::f18}}), remapPayload);
-    EXPECT_EQ(HyperKey::payload({{1, 2}, {3, 4}}),
-              "{\"UserKeyMapping\":[{\"HIDKeyboardModifierMappingSrc\":1,\"HIDKeyboardModifierMappingDst\":2},"
-              "{\"HIDKeyboardModifierMappingSrc\":3,\"HIDKeyboardModifierMappingDst\":4}]}");
+    EXPECT_EQ(
+        HyperKey::payload({{1, 2}, {3, 4}}),
+        "{\"UserKeyMapping\":[{\"HIDKeyboardModifierMappingSrc\":1,\"HIDKeyboardModifierMappingDst\":2},"
+        "{\"HIDKeyboardModifierMappingSrc\":3,\"HIDKeyboardModifierMappingDst\":4}]}");
 }
 
 TEST(HyperKeyTest, EnableWithoutMappingsWritesTheRemapAloneThenRemoveClears) {
@@ -129,7 +131,8 @@ TEST(HyperKeyTest, EnableReplacesAnotherCapsLockMappingAndKeepsUnrelatedOnes) {
     HyperKey::enable([&](HyperKey::EnableResult r) { installed = r; });
     sim.runUntilIdle();
     EXPECT_EQ(installed, HyperKey::EnableResult::installed);
-    EXPECT_EQ(tool.writes.back(), HyperKey::payload({{0x7000000E0, 0x7000000E4}, {HyperKey::capsLock, HyperKey::f18}}));
+    EXPECT_EQ(tool.writes.back(),
+              HyperKey::payload({{0x7000000E0, 0x7000000E4}, {HyperKey::capsLock, HyperKey::f18}}));
 
     tool.listing = listingOf({{0x7000000E0, 0x7000000E4}, {HyperKey::capsLock, HyperKey::f18}});
     HyperKey::remove({});

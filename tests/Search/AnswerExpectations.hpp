@@ -22,7 +22,8 @@ inline std::ostream& operator<<(std::ostream& out, const Answer& answer) {
 }
 
 // The answer of an engine, checked to be of the kind that engine gives.
-inline std::optional<Answer> answerOf(const std::optional<ConversionResult>& result, ConversionResult::Kind kind) {
+inline std::optional<Answer> answerOf(const std::optional<ConversionResult>& result,
+                                      ConversionResult::Kind kind) {
     if (!result) {
         return std::nullopt;
     }

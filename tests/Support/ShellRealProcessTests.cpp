@@ -36,7 +36,9 @@ TEST_F(ShellRealProcessTest, OutputsAndStatuses) {
         {"printf 'one\\ntwo\\n'", {0, "one\ntwo"}},
         {"exit 3", {3, ""}},
         {"echo out; echo err >&2; exit 1", {1, "out"}},
-        {"printf 'a\\377b'", {0, "a\xEF\xBF\xBD" "b"}},
+        {"printf 'a\\377b'",
+         {0, "a\xEF\xBF\xBD"
+             "b"}},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(sh(c.script), c.expected) << c.script;

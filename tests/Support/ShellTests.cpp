@@ -35,7 +35,11 @@ TEST(ShellTest, ResultsFromWhatTheToolDid) {
         {"two lines keep their break", started(0, "one\ntwo\n"), {0, "one\ntwo"}},
         {"silent failure", started(3, ""), {3, ""}},
         {"standard error never mixes in", started(1, "out\n", "err\n"), {1, "out"}},
-        {"invalid UTF-8 becomes U+FFFD", started(0, "a\xFF" "b"), {0, "a\xEF\xBF\xBD" "b"}},
+        {"invalid UTF-8 becomes U+FFFD",
+         started(0, "a\xFF"
+                    "b"),
+         {0, "a\xEF\xBF\xBD"
+             "b"}},
         {"tabs and carriage returns trimmed", started(0, "\t\r\nx\r\n"), {0, "x"}},
         {"not started", notStarted, {-1, ""}},
         {"timed out counts as not started", timedOut, {-1, ""}},

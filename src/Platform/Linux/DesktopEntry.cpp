@@ -74,7 +74,9 @@ std::string unescaped(std::string_view value) {
     return out;
 }
 
-bool booleanValue(std::string_view value) { return value == "true" || value == "1"; }
+bool booleanValue(std::string_view value) {
+    return value == "true" || value == "1";
+}
 
 bool isExecutableFile(const std::string& path) {
     struct stat info {};
@@ -277,7 +279,8 @@ std::string DesktopEntry::localizedName(const std::vector<std::string>& language
 
 std::string DesktopEntry::posixLocale(std::string_view languageTag) {
     if (languageTag.find_first_of("@.") != std::string_view::npos ||
-        (languageTag.find('_') != std::string_view::npos && languageTag.find('-') == std::string_view::npos)) {
+        (languageTag.find('_') != std::string_view::npos &&
+         languageTag.find('-') == std::string_view::npos)) {
         return std::string(languageTag);
     }
     std::vector<std::string> subtags = Text::split(languageTag, "-");
@@ -299,7 +302,8 @@ std::string DesktopEntry::posixLocale(std::string_view languageTag) {
             } else if (script == "cyrl") {
                 modifier = "cyrillic";
             }
-        } else if ((subtag.size() == 2 && isAsciiLetters(subtag)) || (subtag.size() == 3 && isAsciiDigits(subtag))) {
+        } else if ((subtag.size() == 2 && isAsciiLetters(subtag)) ||
+                   (subtag.size() == 3 && isAsciiDigits(subtag))) {
             if (country.empty()) {
                 country = asciiUppercased(subtag);
             }
@@ -349,7 +353,8 @@ std::optional<std::vector<std::string>> DesktopEntry::splitExec(std::string_view
                     }
                     if (exec[i + 1] == '%') {
                         current.push_back('%');
-                    } else if (std::string_view("fFuUickdDnNvm").find(exec[i + 1]) == std::string_view::npos) {
+                    } else if (std::string_view("fFuUickdDnNvm").find(exec[i + 1]) ==
+                               std::string_view::npos) {
                         return std::nullopt;
                     }
                     ++i;
@@ -388,7 +393,8 @@ std::optional<std::vector<std::string>> DesktopEntry::splitExec(std::string_view
     return arguments;
 }
 
-std::optional<std::string> DesktopEntry::findProgram(const std::string& program, std::string_view searchPath) {
+std::optional<std::string> DesktopEntry::findProgram(const std::string& program,
+                                                     std::string_view searchPath) {
     if (program.empty() || program.find('\0') != std::string::npos) {
         return std::nullopt;
     }

@@ -18,7 +18,7 @@ struct DesktopEntry {
     std::map<std::string, std::string> localizedNames;
     bool noDisplay = false;
     bool hidden = false;
-    std::optional<std::string> exec;    // with the string escapes undone, still to be split
+    std::optional<std::string> exec; // with the string escapes undone, still to be split
     std::optional<std::string> tryExec;
     std::optional<std::string> icon;
 
@@ -40,7 +40,8 @@ struct DesktopEntry {
     // The program and its arguments of an Exec value (string escapes already undone): arguments separated
     // by spaces, double-quoted ones with \" \` \$ \\ escaped; the file, URL, icon, name and location codes
     // (%f %F %u %U %i %c %k) and the deprecated ones removed, "%%" a "%". An argument that was nothing but
-    // removed codes goes. None for an open quote, a trailing backslash, an unknown or lone "%", or no program.
+    // removed codes goes. None for an open quote, a trailing backslash, an unknown or lone "%", or no
+    // program.
     static std::optional<std::vector<std::string>> splitExec(std::string_view exec);
 
     // Where a program named in an entry is: an absolute path when it is an executable regular file, a bare

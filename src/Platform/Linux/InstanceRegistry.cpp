@@ -34,14 +34,17 @@ std::int64_t bootTime() {
     return 0;
 }
 
-int openProcess(int pid) { return static_cast<int>(::syscall(SYS_pidfd_open, pid, 0)); }
+int openProcess(int pid) {
+    return static_cast<int>(::syscall(SYS_pidfd_open, pid, 0));
+}
 
 bool sendThroughDescriptor(int pidfd, int sig) {
     return ::syscall(SYS_pidfd_send_signal, pidfd, sig, nullptr, 0) == 0;
 }
 
 std::optional<int> pidFromName(const std::string& name) {
-    if (name.empty() || name.size() > 10 || !std::all_of(name.begin(), name.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+    if (name.empty() || name.size() > 10 ||
+        !std::all_of(name.begin(), name.end(), [](char c) { return c >= '0' && c <= '9'; })) {
         return std::nullopt;
     }
     long value = std::strtol(name.c_str(), nullptr, 10);
@@ -183,9 +186,8 @@ std::vector<RunningApp> InstanceRegistry::instances() const {
         list.push_back(std::move(app));
     }
     ::closedir(dir);
-    std::sort(list.begin(), list.end(), [](const RunningApp& a, const RunningApp& b) {
-        return a->launchDate < b->launchDate;
-    });
+    std::sort(list.begin(), list.end(),
+              [](const RunningApp& a, const RunningApp& b) { return a->launchDate < b->launchDate; });
     return list;
 }
 

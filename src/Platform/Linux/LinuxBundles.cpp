@@ -335,8 +335,9 @@ std::string desktopFileIdentifier(const std::string& path) {
     }
     // An entry outside them all: below the nearest folder named applications, else its file name.
     const auto marker = path.rfind("/applications/");
-    std::string id = marker == std::string::npos ? path.substr(path.rfind('/') + 1)
-                                                 : path.substr(marker + std::string_view("/applications/").size());
+    std::string id = marker == std::string::npos
+                         ? path.substr(path.rfind('/') + 1)
+                         : path.substr(marker + std::string_view("/applications/").size());
     std::replace(id.begin(), id.end(), '/', '-');
     return id;
 }
@@ -416,8 +417,8 @@ std::optional<PropertyDictionary> LinuxBundles::desktopEntryDictionary(const std
     bool hidden = entry->noDisplay || entry->hidden;
     if (!hidden && entry->tryExec) {
         // Only looked for, never run: the entry names a program that may be anything.
-        hidden = !DesktopEntry::findProgram(*entry->tryExec,
-                                            environmentValue("PATH").value_or(defaultSearchPath));
+        hidden =
+            !DesktopEntry::findProgram(*entry->tryExec, environmentValue("PATH").value_or(defaultSearchPath));
     }
     std::string identifier = desktopFileIdentifier(path);
     identifier.resize(identifier.size() - desktopSuffix.size());

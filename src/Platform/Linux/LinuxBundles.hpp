@@ -1,8 +1,8 @@
 #pragma once
 // Application bundles: a ".app" folder's Contents/Info.plist, binary or XML, and the localized strings of
-// its Contents/Resources/<language>.lproj/InfoPlist.strings; and the desktop's application entries (".desktop"
-// files in the applications folders of the data folders), presented as bundles with the keys the index reads.
-// Stateless; any thread; owned by the platform.
+// its Contents/Resources/<language>.lproj/InfoPlist.strings; and the desktop's application entries
+// (".desktop" files in the applications folders of the data folders), presented as bundles with the keys the
+// index reads. Stateless; any thread; owned by the platform.
 
 #include "Platform/Bundles.hpp"
 

@@ -16,15 +16,21 @@ LinuxWorkspace::LinuxWorkspace(Executor& mainThread, TaskRunner& shell, LinuxPro
     : mainThread_(mainThread), shell_(shell), processes_(processes), instances_(instances),
       opener_(std::move(opener)) {}
 
-std::vector<RunningApp> LinuxWorkspace::runningApplications() const { return instances_.instances(); }
+std::vector<RunningApp> LinuxWorkspace::runningApplications() const {
+    return instances_.instances();
+}
 
 RunningApp LinuxWorkspace::refreshed(const RunningApp& app) const {
     return app && instances_.isRunning(*app) ? app : nullptr;
 }
 
-bool LinuxWorkspace::terminate(const RunningApp& app) { return app && instances_.signal(*app, SIGTERM); }
+bool LinuxWorkspace::terminate(const RunningApp& app) {
+    return app && instances_.signal(*app, SIGTERM);
+}
 
-bool LinuxWorkspace::forceTerminate(const RunningApp& app) { return app && instances_.signal(*app, SIGKILL); }
+bool LinuxWorkspace::forceTerminate(const RunningApp& app) {
+    return app && instances_.signal(*app, SIGKILL);
+}
 
 int LinuxWorkspace::currentProcessIdentifier() const {
     return processes_.currentProcessIdentifier();

@@ -3,8 +3,8 @@
 // itself (which can be asked to quit or be stopped, never mistaken for another process), and opening URLs,
 // files and folders through the desktop's opener, run by absolute path with the target as its one argument,
 // on the shell runner. An open succeeds when the opener exits
-// with status 0. Applications start from their desktop entries. Main thread only; owned by the platform, which keeps the runner, launcher and executor
-// alive longer.
+// with status 0. Applications start from their desktop entries. Main thread only; owned by the platform,
+// which keeps the runner, launcher and executor alive longer.
 
 #include "Platform/Workspace.hpp"
 
@@ -19,8 +19,8 @@ class LinuxWorkspace final : public Workspace {
 public:
     static constexpr const char* defaultOpener = "/usr/bin/xdg-open";
 
-    LinuxWorkspace(Executor& mainThread, TaskRunner& shell, LinuxProcesses& processes, InstanceRegistry& instances,
-                   std::string opener = defaultOpener);
+    LinuxWorkspace(Executor& mainThread, TaskRunner& shell, LinuxProcesses& processes,
+                   InstanceRegistry& instances, std::string opener = defaultOpener);
 
     std::vector<RunningApp> runningApplications() const override;
     RunningApp frontmostApplication() const override { return nullptr; }

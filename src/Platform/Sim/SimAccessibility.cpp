@@ -14,7 +14,8 @@ void SimAXElement::message(const std::string& what) {
     }
 }
 
-AXError SimAXElement::copyAttributeValues(const std::vector<std::string>& names, std::vector<AXValue>& values) {
+AXError SimAXElement::copyAttributeValues(const std::vector<std::string>& names,
+                                          std::vector<AXValue>& values) {
     message("attributes");
     std::lock_guard lock(mutex_);
     if (failure_) {

@@ -29,8 +29,8 @@ bool SimExecutor::popDue(std::int64_t limit, Task& out) {
     std::erase_if(tasks_, [](const Task& t) { return t.state && t.state->cancelled; });
     auto best = tasks_.end();
     for (auto it = tasks_.begin(); it != tasks_.end(); ++it) {
-        if (it->due <= limit &&
-            (best == tasks_.end() || it->due < best->due || (it->due == best->due && it->sequence < best->sequence))) {
+        if (it->due <= limit && (best == tasks_.end() || it->due < best->due ||
+                                 (it->due == best->due && it->sequence < best->sequence))) {
             best = it;
         }
     }
@@ -84,12 +84,14 @@ bool SimExecutor::advanceToNextTask() {
     return true;
 }
 
-bool SimExecutor::hasPendingTasks() const { return pendingTaskCount() > 0; }
+bool SimExecutor::hasPendingTasks() const {
+    return pendingTaskCount() > 0;
+}
 
 std::size_t SimExecutor::pendingTaskCount() const {
     std::lock_guard lock(mutex_);
-    return static_cast<std::size_t>(
-        std::count_if(tasks_.begin(), tasks_.end(), [](const Task& t) { return !(t.state && t.state->cancelled); }));
+    return static_cast<std::size_t>(std::count_if(
+        tasks_.begin(), tasks_.end(), [](const Task& t) { return !(t.state && t.state->cancelled); }));
 }
 
 std::optional<std::int64_t> SimExecutor::nextTaskTime() const {

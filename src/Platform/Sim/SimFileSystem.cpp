@@ -85,7 +85,8 @@ FileAttributes SimFileSystem::attributes(const std::string& path) const {
     a.isRegularFile = fs::is_regular_file(status);
     auto perms = status.permissions();
     a.permissions = static_cast<std::uint32_t>(perms) & 07777;
-    a.isExecutable = (perms & (fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec)) != fs::perms::none;
+    a.isExecutable =
+        (perms & (fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec)) != fs::perms::none;
     if (a.isRegularFile) {
         a.size = fs::file_size(path, ec);
     }

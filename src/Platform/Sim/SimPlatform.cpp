@@ -2,7 +2,9 @@
 
 namespace velto {
 
-SimPlatform::SimPlatform() { Platform::install(this); }
+SimPlatform::SimPlatform() {
+    Platform::install(this);
+}
 
 SimPlatform::~SimPlatform() {
     if (hasPlatform() && &velto::platform() == this) {
@@ -15,7 +17,8 @@ SimTaskRunner& SimPlatform::simRunner(RunnerKind kind) {
 }
 
 void SimPlatform::setRunnersInline(bool runsInline) {
-    for (auto kind : {RunnerKind::userInitiated, RunnerKind::shell, RunnerKind::appleScript, RunnerKind::scripts}) {
+    for (auto kind :
+         {RunnerKind::userInitiated, RunnerKind::shell, RunnerKind::appleScript, RunnerKind::scripts}) {
         simRunner(kind).setRunsInline(runsInline);
     }
 }

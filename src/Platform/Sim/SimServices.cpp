@@ -9,7 +9,8 @@ namespace velto {
 std::chrono::system_clock::time_point SimClock::now() const {
     auto steady = executor_.now();
     auto origin = anchored_ ? baseSteady_ : 0;
-    return base_ + std::chrono::duration_cast<std::chrono::system_clock::duration>(Nanoseconds(steady - origin));
+    return base_ +
+           std::chrono::duration_cast<std::chrono::system_clock::duration>(Nanoseconds(steady - origin));
 }
 
 void SimClock::setNow(std::chrono::system_clock::time_point now) {
@@ -38,7 +39,8 @@ ProcessResult SimProcesses::run(const ProcessRequest& request) {
         return fallback->run(request);
     }
     ProcessResult result;
-    result.launchError = "The file \xE2\x80\x9C" + request.executable + "\xE2\x80\x9D doesn\xE2\x80\x99t exist.";
+    result.launchError =
+        "The file \xE2\x80\x9C" + request.executable + "\xE2\x80\x9D doesn\xE2\x80\x99t exist.";
     return result;
 }
 
@@ -180,7 +182,8 @@ void SimBundles::setFallback(const Bundles* real) {
 
 class SimDirectoryWatcher::Watch final : public DirectoryWatch {
 public:
-    Watch(std::weak_ptr<std::vector<Entry>> entries, std::uint64_t id) : entries_(std::move(entries)), id_(id) {}
+    Watch(std::weak_ptr<std::vector<Entry>> entries, std::uint64_t id)
+        : entries_(std::move(entries)), id_(id) {}
     ~Watch() override {
         if (auto entries = entries_.lock()) {
             std::erase_if(*entries, [this](const Entry& e) { return e.id == id_; });
@@ -192,7 +195,8 @@ private:
     std::uint64_t id_;
 };
 
-std::unique_ptr<DirectoryWatch> SimDirectoryWatcher::watch(const std::string& path, std::function<void()> onChange) {
+std::unique_ptr<DirectoryWatch> SimDirectoryWatcher::watch(const std::string& path,
+                                                           std::function<void()> onChange) {
     if (unwatchable_.count(path)) {
         return nullptr;
     }
@@ -292,8 +296,12 @@ std::optional<TapDecision> SimEventTap::send(const TapEvent& event) {
     return callback(event);
 }
 
-bool SimEventTap::isInstalled() const { return state_ && state_->installed; }
-bool SimEventTap::isEnabled() const { return isInstalled() && state_->enabled; }
+bool SimEventTap::isInstalled() const {
+    return state_ && state_->installed;
+}
+bool SimEventTap::isEnabled() const {
+    return isInstalled() && state_->enabled;
+}
 
 void SimEventTap::disableByTimeout() {
     if (!isInstalled()) {
@@ -310,7 +318,8 @@ void SimEventTap::disableByTimeout() {
 
 class SimLocalEventMonitors::Monitor final : public LocalEventMonitor {
 public:
-    Monitor(std::weak_ptr<std::map<std::uint64_t, std::function<bool(const LocalKeyEvent&)>>> monitors, std::uint64_t id)
+    Monitor(std::weak_ptr<std::map<std::uint64_t, std::function<bool(const LocalKeyEvent&)>>> monitors,
+            std::uint64_t id)
         : monitors_(std::move(monitors)), id_(id) {}
     ~Monitor() override {
         if (auto monitors = monitors_.lock()) {
@@ -355,12 +364,12 @@ std::optional<std::string> SimKeyboardLayout::characters(std::uint16_t keyCode) 
     }
     // The US layout's virtual key codes for letters, digits and a few others.
     static const std::map<std::uint16_t, std::string> us = {
-        {0, "a"},  {1, "s"},  {2, "d"},  {3, "f"},  {4, "h"},  {5, "g"},  {6, "z"},  {7, "x"},  {8, "c"},
-        {9, "v"},  {11, "b"}, {12, "q"}, {13, "w"}, {14, "e"}, {15, "r"}, {16, "y"}, {17, "t"}, {18, "1"},
-        {19, "2"}, {20, "3"}, {21, "4"}, {22, "6"}, {23, "5"}, {24, "="}, {25, "9"}, {26, "7"}, {27, "-"},
-        {28, "8"}, {29, "0"}, {30, "]"}, {31, "o"}, {32, "u"}, {33, "["}, {34, "i"}, {35, "p"}, {37, "l"},
-        {38, "j"}, {39, "'"}, {40, "k"}, {41, ";"}, {42, "\\"}, {43, ","}, {44, "/"}, {45, "n"}, {46, "m"},
-        {47, "."}, {50, "`"},
+        {0, "a"},   {1, "s"},  {2, "d"},  {3, "f"},  {4, "h"},  {5, "g"},  {6, "z"},  {7, "x"},
+        {8, "c"},   {9, "v"},  {11, "b"}, {12, "q"}, {13, "w"}, {14, "e"}, {15, "r"}, {16, "y"},
+        {17, "t"},  {18, "1"}, {19, "2"}, {20, "3"}, {21, "4"}, {22, "6"}, {23, "5"}, {24, "="},
+        {25, "9"},  {26, "7"}, {27, "-"}, {28, "8"}, {29, "0"}, {30, "]"}, {31, "o"}, {32, "u"},
+        {33, "["},  {34, "i"}, {35, "p"}, {37, "l"}, {38, "j"}, {39, "'"}, {40, "k"}, {41, ";"},
+        {42, "\\"}, {43, ","}, {44, "/"}, {45, "n"}, {46, "m"}, {47, "."}, {50, "`"},
     };
     auto it = us.find(keyCode);
     if (it == us.end()) {
@@ -396,7 +405,8 @@ void SimUserNotifications::authorizationStatus(std::function<void(NotificationAu
     completion(status);
 }
 
-void SimUserNotifications::requestAuthorization(std::function<void(bool, std::optional<std::string>)> completion) {
+void SimUserNotifications::requestAuthorization(
+    std::function<void(bool, std::optional<std::string>)> completion) {
     ++authorizationRequests;
     if (!requestError) {
         status = grantsRequest ? NotificationAuthorization::authorized : NotificationAuthorization::denied;
@@ -625,6 +635,8 @@ std::vector<std::string> SimLogging::messages(const std::string& category) const
     return list;
 }
 
-bool SimGlyphRendering::rendersAsSingleGlyph(const std::string& text) const { return !multiGlyphTexts.count(text); }
+bool SimGlyphRendering::rendersAsSingleGlyph(const std::string& text) const {
+    return !multiGlyphTexts.count(text);
+}
 
 } // namespace velto

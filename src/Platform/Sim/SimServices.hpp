@@ -22,7 +22,8 @@ public:
 
 private:
     const SimExecutor& executor_;
-    std::chrono::system_clock::time_point base_ = std::chrono::system_clock::time_point(std::chrono::seconds(1'800'000'000));
+    std::chrono::system_clock::time_point base_ =
+        std::chrono::system_clock::time_point(std::chrono::seconds(1'800'000'000));
     std::int64_t baseSteady_ = 0;
     bool anchored_ = false;
 };
@@ -193,7 +194,8 @@ private:
 
 class SimLocalEventMonitors final : public LocalEventMonitors {
 public:
-    std::unique_ptr<LocalEventMonitor> addKeyDownMonitor(std::function<bool(const LocalKeyEvent&)> handler) override;
+    std::unique_ptr<LocalEventMonitor>
+    addKeyDownMonitor(std::function<bool(const LocalKeyEvent&)> handler) override;
     // Delivers a key-down to the monitors; answers whether one swallowed it.
     bool dispatch(const LocalKeyEvent& event);
     std::size_t monitorCount() const { return monitors_->size(); }
@@ -364,7 +366,8 @@ public:
     std::optional<std::vector<std::string>> itemTitles() const override { return titles; }
     void insertMenu(std::size_t index, const MenuSpec& menu) override {
         if (titles) {
-            titles->insert(titles->begin() + static_cast<std::ptrdiff_t>(std::min(index, titles->size())), menu.title);
+            titles->insert(titles->begin() + static_cast<std::ptrdiff_t>(std::min(index, titles->size())),
+                           menu.title);
         }
         inserted.push_back({index, menu});
     }

@@ -28,7 +28,8 @@ void SimUserDefaults::registerDefaults(const PropertyDictionary& defaults) {
     }
 }
 
-std::optional<PropertyValue> SimUserDefaults::object(const std::string& domain, const std::string& key) const {
+std::optional<PropertyValue> SimUserDefaults::object(const std::string& domain,
+                                                     const std::string& key) const {
     auto d = domains_.find(domain);
     if (d == domains_.end()) {
         return std::nullopt;
@@ -48,7 +49,8 @@ std::optional<PropertyValue> SimUserDefaults::storedValue(const std::string& key
     return it->second;
 }
 
-void SimUserDefaults::setDomainValue(const std::string& domain, const std::string& key, const PropertyValue& value) {
+void SimUserDefaults::setDomainValue(const std::string& domain, const std::string& key,
+                                     const PropertyValue& value) {
     domains_[domain][key] = value;
 }
 

@@ -112,7 +112,9 @@ void SimWorkspace::openApplication(const std::string& bundlePath, const OpenConf
     }
 }
 
-void SimWorkspace::revealFiles(const std::vector<std::string>& paths) { revealed.push_back(paths); }
+void SimWorkspace::revealFiles(const std::vector<std::string>& paths) {
+    revealed.push_back(paths);
+}
 
 std::optional<std::string> SimWorkspace::applicationForURL(const std::string& url) const {
     auto parsed = Url::parse(url);

@@ -50,7 +50,7 @@ TEST(DesktopEntryParse, MalformedOrOtherEntriesGiveNone) {
         "[Desktop Entry]\nName=A\n",                                   // no type
         "[Desktop Entry]\nType=Link\nName=A\nURL=https://example.com", // no application
         "[Desktop Entry]\nType=Application\n",                         // no name
-        "[Other]\nX=1\n[Desktop Entry]\nType=Application\nName=A\n",    // not the first group
+        "[Other]\nX=1\n[Desktop Entry]\nType=Application\nName=A\n",   // not the first group
         "[Desktop Entry]\nType=Application\nName=A\n[Desktop Entry]\nName=B\n",
         "[Desktop Entry]\nType=Application\nName=A\njust words\n",
         "[Desktop Entry]\nType=Application\nName=A\nKey With Space=1\n",
@@ -68,17 +68,26 @@ TEST(DesktopEntryParse, MalformedOrOtherEntriesGiveNone) {
 TEST(DesktopEntryLocalized, TheMostSpecificMatchingNameWins) {
     DesktopEntry entry;
     entry.name = "Default";
-    entry.localizedNames = {{"sr", "sr"}, {"sr@latin", "sr@latin"}, {"sr_RS", "sr_RS"},
-                            {"sr_RS@latin", "sr_RS@latin"}, {"de", "de"}, {"pt_BR", "pt_BR"}};
+    entry.localizedNames = {{"sr", "sr"},       {"sr@latin", "sr@latin"},
+                            {"sr_RS", "sr_RS"}, {"sr_RS@latin", "sr_RS@latin"},
+                            {"de", "de"},       {"pt_BR", "pt_BR"}};
     struct Case {
         std::string locale;
         std::string name;
     };
     const std::vector<Case> cases = {
-        {"sr_RS.UTF-8@latin", "sr_RS@latin"}, {"sr_RS@latin", "sr_RS@latin"}, {"sr_ME@latin", "sr@latin"},
-        {"sr_RS", "sr_RS"},                   {"sr_ME", "sr"},                {"de_AT.UTF-8", "de"},
-        {"pt_PT", "Default"},                 {"pt_BR", "pt_BR"},             {"pt", "Default"},
-        {"fr", "Default"},                    {"", "Default"},                {"@latin", "Default"},
+        {"sr_RS.UTF-8@latin", "sr_RS@latin"},
+        {"sr_RS@latin", "sr_RS@latin"},
+        {"sr_ME@latin", "sr@latin"},
+        {"sr_RS", "sr_RS"},
+        {"sr_ME", "sr"},
+        {"de_AT.UTF-8", "de"},
+        {"pt_PT", "Default"},
+        {"pt_BR", "pt_BR"},
+        {"pt", "Default"},
+        {"fr", "Default"},
+        {"", "Default"},
+        {"@latin", "Default"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(entry.localizedName(c.locale), c.name) << c.locale;
@@ -91,9 +100,15 @@ TEST(DesktopEntryLocalized, LanguageTagsBecomeLocalesAndTheFirstWithANameWins) {
         std::string locale;
     };
     const std::vector<Case> cases = {
-        {"de", "de"},          {"de-AT", "de_AT"},          {"sr-Latn-RS", "sr_RS@latin"},
-        {"pt-br", "pt_BR"},    {"es-419", "es_419"},        {"de-DE-u-co-phonebk", "de_DE"},
-        {"de_AT", "de_AT"},    {"sr_RS@latin", "sr_RS@latin"}, {"", ""},
+        {"de", "de"},
+        {"de-AT", "de_AT"},
+        {"sr-Latn-RS", "sr_RS@latin"},
+        {"pt-br", "pt_BR"},
+        {"es-419", "es_419"},
+        {"de-DE-u-co-phonebk", "de_DE"},
+        {"de_AT", "de_AT"},
+        {"sr_RS@latin", "sr_RS@latin"},
+        {"", ""},
         {"123", ""},
     };
     for (const auto& c : cases) {
@@ -141,8 +156,8 @@ TEST(DesktopEntryExec, SplitsQuotesAndFieldCodes) {
 
 TEST(DesktopEntryExec, MalformedCommandLinesGiveNone) {
     const std::vector<std::string> cases = {
-        "", "   ", "%F", "%U %f", "\"unterminated", "editor \"open", "editor %", "editor %x",
-        "editor \"%q\"", "editor \\", "\"\" arg",
+        "",          "   ",           "%F",        "%U %f",    "\"unterminated", "editor \"open", "editor %",
+        "editor %x", "editor \"%q\"", "editor \\", "\"\" arg",
     };
     for (const auto& exec : cases) {
         EXPECT_EQ(DesktopEntry::splitExec(exec), std::nullopt) << exec;

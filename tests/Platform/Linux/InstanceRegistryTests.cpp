@@ -8,10 +8,10 @@
 #include <csignal>
 #include <fstream>
 
+#include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
-#include <fcntl.h>
 #include <unistd.h>
 
 namespace velto {
@@ -82,7 +82,7 @@ TEST(InstanceRegistryTest, ListsLiveInstancesAndDropsEndedOnes) {
         EXPECT_TRUE(app->launchDate.has_value());
         EXPECT_TRUE(registry.isRunning(*app));
     }
-    EXPECT_FALSE(std::ifstream(folder + "/999999").good()); // cleaned up
+    EXPECT_FALSE(std::ifstream(folder + "/999999").good());   // cleaned up
     EXPECT_TRUE(std::ifstream(folder + "/notes.txt").good()); // not ours: left alone
 }
 

@@ -218,7 +218,8 @@ std::string applicationEntry(const std::string& name, const std::string& extra =
 TEST(LinuxBundlesDesktopEntries, EarlierFoldersShadowLaterOnesByDesktopFileId) {
     TemporaryFolder folder;
     test::ScopedEnvironment home("XDG_DATA_HOME", folder / "home");
-    test::ScopedEnvironment dirs("XDG_DATA_DIRS", "relative/share:" + folder / "local" + "::" + folder / "system/");
+    test::ScopedEnvironment dirs("XDG_DATA_DIRS",
+                                 "relative/share:" + folder / "local" + "::" + folder / "system/");
     for (const auto* sub : {"home/applications", "local/applications/kde", "system/applications/kde",
                             "system/applications/kde/deeper", "system/applications/folder.desktop"}) {
         std::filesystem::create_directories(folder / sub);

@@ -219,7 +219,8 @@ TEST_F(LinuxPlatformTest, ADesktopEntryStartsItsProgramWithItsArguments) {
     InstanceRegistry instances(folder / "instances", "app.velto.Velto", "Velto");
     LinuxWorkspace workspace(executor, shell, processes, instances);
     fs::create_directories(folder / "bin");
-    test::writeFile(folder / "bin/record", "#!/bin/sh\nprintf '%s|' \"$@\" > \"$1.tmp\" && /bin/mv \"$1.tmp\" \"$1\"\n");
+    test::writeFile(folder / "bin/record",
+                    "#!/bin/sh\nprintf '%s|' \"$@\" > \"$1.tmp\" && /bin/mv \"$1.tmp\" \"$1\"\n");
     fs::permissions(folder / "bin/record", fs::perms::owner_all);
     ScopedEnvironment path{"PATH", "relative:" + folder / "bin"};
 
@@ -238,9 +239,11 @@ TEST_F(LinuxPlatformTest, ADesktopEntryStartsItsProgramWithItsArguments) {
     };
     for (const auto& c : cases) {
         fs::remove(output);
-        test::writeFile(folder / "app.desktop", "[Desktop Entry]\nType=Application\nName=Recorder\nExec=" + c.exec);
+        test::writeFile(folder / "app.desktop",
+                        "[Desktop Entry]\nType=Application\nName=Recorder\nExec=" + c.exec);
         std::optional<bool> started;
-        workspace.openApplication(folder / "app.desktop", OpenConfiguration{}, [&](bool ok) { started = ok; });
+        workspace.openApplication(folder / "app.desktop", OpenConfiguration{},
+                                  [&](bool ok) { started = ok; });
         EXPECT_FALSE(started); // asynchronous
         EXPECT_TRUE(test::processEventsUntil([&] { return started.has_value(); })) << c.exec;
         EXPECT_EQ(started, c.started) << c.exec;
