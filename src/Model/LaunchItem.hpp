@@ -4,6 +4,8 @@
 // their other fields: sources rely on this to tell observers of a new list only when the ids change.
 // Made and read on the main thread.
 
+#include <atomic>
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -41,8 +43,19 @@ struct LaunchItem {
     bool isEphemeral = false;
     std::optional<std::string> revealURL; // the path of the file the reveal command shows
     Action run;
+    // Which building of the item this is: every item built gets a new revision and its copies keep it.
+    // Actions cannot be compared, so a rebuilt item may do something else (an alias whose address was
+    // edited opens the new one): the rows' observers treat another revision as another row. Set by the
+    // default; no source names it.
+    std::uint64_t revision = nextRevision();
 
     bool operator==(const LaunchItem& other) const { return id == other.id; }
+
+    // Items are built on background runners too (the scans).
+    static std::uint64_t nextRevision() {
+        static std::atomic<std::uint64_t> last{0};
+        return last.fetch_add(1, std::memory_order_relaxed) + 1;
+    }
 };
 
 // One row of the launcher's list.
@@ -53,8 +66,16 @@ struct SearchResult {
     std::vector<int> titleMatches;
 
     const std::string& id() const { return item.id; }
+    // The rows' observed equality: equal rows show and do the same, so the list observers keep the row
+    // they hold. Unlike LaunchItem's identity, every field a row shows and the item's revision (what the
+    // row does) take part.
     bool operator==(const SearchResult& other) const {
-        return item.id == other.item.id && score == other.score && titleMatches == other.titleMatches;
+        const LaunchItem& a = item;
+        const LaunchItem& b = other.item;
+        return a.id == b.id && a.revision == b.revision && score == other.score &&
+               titleMatches == other.titleMatches && a.title == b.title && a.subtitle == b.subtitle &&
+               a.kind == b.kind && a.icon.type == b.icon.type && a.icon.value == b.icon.value &&
+               a.accessory == b.accessory && a.isEphemeral == b.isEphemeral && a.revealURL == b.revealURL;
     }
 };
 

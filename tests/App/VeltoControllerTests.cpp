@@ -57,13 +57,17 @@ TEST_F(ControllerTest, CreatingStartsNothing) {
 
 TEST_F(ControllerTest, QueryRuleRefreshesOnceOnChangeAndNeverForTheSameText) {
     setApps({item("app:/Applications/Safari.app", "Safari")});
+    // Every refresh builds the query's answers anew, so the rows' observers hear of each one: the count
+    // below is the number of refreshes (the explicit refresh at the end proves the count can move).
     int refreshes = 0;
     auto sub = controller->results.subscribe([&](const auto&) { ++refreshes; });
     controller->setQuery("saf");
     EXPECT_EQ(ids(), (std::vector<std::string>{"app:/Applications/Safari.app", "search:saf"}));
-    int after = refreshes;
+    EXPECT_EQ(refreshes, 1);
     controller->setQuery("saf");
-    EXPECT_EQ(refreshes, after);
+    EXPECT_EQ(refreshes, 1);
+    controller->refresh();
+    EXPECT_EQ(refreshes, 2);
 }
 
 TEST_F(ControllerTest, CompactModeListsNothingForABlankQuery) {
@@ -452,4 +456,20 @@ TEST_F(ControllerTest, ASourceChangeWhileHiddenRefreshesTheEmptyQuery) {
     setApps({item("app:/B.app", "B")});
     controller->indexer().onIndexChanged();
     EXPECT_EQ(ids(), (std::vector<std::string>{"app:/B.app"}));
+}
+
+TEST_F(ControllerTest, ARefreshWithTheSameRowsRunsWhatTheRowsDoNow) {
+    controller->settings().urlAliases.set({URLAlias("gh", "https://example.com/old")});
+    controller->setQuery("gh");
+    ASSERT_EQ(ids().front(), "alias:gh");
+    controller->settings().urlAliases.set({URLAlias("gh", "https://example.com/new")});
+    int told = 0;
+    auto sub = controller->results.subscribe([&](const auto&) { ++told; });
+    controller->refresh(); // the same ids and scores as before
+    EXPECT_EQ(told, 1);    // the rows' observers draw the new rows
+    EXPECT_EQ(controller->results.get().front().item.subtitle,
+              std::optional<std::string>("https://example.com/new"));
+    controller->runSelection();
+    sim.runUntilIdle();
+    EXPECT_EQ(sim.workspace().openedURLs, (std::vector<std::string>{"https://example.com/new"}));
 }
