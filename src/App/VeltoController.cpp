@@ -394,9 +394,12 @@ void VeltoController::recallNewer() {
     if (!historyCursor_) {
         return;
     }
-    if (*historyCursor_ > 0) {
-        int next = *historyCursor_ - 1;
-        recall(queryHistory_->entries().at(static_cast<std::size_t>(next)), next);
+    // The history may have shrunk since the last step ("Forget Learned Order" clears it): the next newer
+    // entry is the newest one still below the cursor, and with none left the typed text comes back.
+    const auto& entries = queryHistory_->entries();
+    int next = std::min(*historyCursor_, static_cast<int>(entries.size())) - 1;
+    if (next >= 0) {
+        recall(entries[static_cast<std::size_t>(next)], next);
     } else {
         recall(draftQuery_, std::nullopt);
     }

@@ -473,3 +473,34 @@ TEST_F(ControllerTest, ARefreshWithTheSameRowsRunsWhatTheRowsDoNow) {
     sim.runUntilIdle();
     EXPECT_EQ(sim.workspace().openedURLs, (std::vector<std::string>{"https://example.com/new"}));
 }
+
+TEST_F(ControllerTest, StepsThroughAHistoryClearedOrShortenedMeanwhileGoNewerSafely) {
+    for (int kept : {0, 1}) {
+        controller->hide();
+        controller->queryHistory().clear();
+        for (const char* text : {"a", "b", "c"}) {
+            controller->queryHistory().record(text); // newest first: c, b, a
+        }
+        controller->show("");
+        controller->setQuery("x");
+        controller->recallOlder();
+        controller->recallOlder();
+        controller->recallOlder(); // at "a", cursor 2
+        ASSERT_EQ(controller->query().get(), "a");
+        controller->queryHistory().clear();
+        if (kept == 1) {
+            controller->queryHistory().record("d");
+        }
+        controller->recallNewer();
+        if (kept == 0) {
+            // Nothing newer is left: back to the typed text, the stepping ended.
+            EXPECT_EQ(controller->query().get(), "x");
+            EXPECT_EQ(controller->historyCursor(), std::nullopt);
+        } else {
+            EXPECT_EQ(controller->query().get(), "d");
+            EXPECT_EQ(controller->historyCursor(), std::optional<int>(0));
+            controller->recallNewer();
+            EXPECT_EQ(controller->query().get(), "x");
+        }
+    }
+}
