@@ -634,8 +634,11 @@ void VeltoController::remapJob(std::function<void()> done) {
             finish();
         });
     } else if (settings_->ownsHyperMapping()) {
-        HyperKey::remove([weak, finish] {
-            if (auto self = weak.get()) {
+        HyperKey::remove([weak, finish](HyperKey::RemoveResult result) {
+            // Nothing written: the remap is still there and still ours to remove later (at quit at the
+            // latest).
+            auto self = weak.get();
+            if (self && result == HyperKey::RemoveResult::removed) {
                 self->settings_->ownsHyperMapping.set(false);
             }
             finish();

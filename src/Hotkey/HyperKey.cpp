@@ -203,18 +203,18 @@ void enable(std::function<void(EnableResult)> completion) {
     });
 }
 
-void remove(std::function<void()> completion) {
+void remove(std::function<void(RemoveResult)> completion) {
     Shell::run(tool, readArguments, [completion = std::move(completion)](Shell::Result read) {
         auto current = mappingsFrom(read);
         if (!current) {
             if (completion) {
-                completion();
+                completion(RemoveResult::unreadable);
             }
             return;
         }
         Shell::run(tool, writeArguments(withoutCapsLock(*current)), [completion](Shell::Result) {
             if (completion) {
-                completion();
+                completion(RemoveResult::removed);
             }
         });
     });

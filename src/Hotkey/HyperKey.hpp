@@ -30,8 +30,13 @@ enum class EnableResult {
 
 // Installs Caps Lock to F18 beside the other mappings unless it is in place already.
 void enable(std::function<void(EnableResult)> completion);
+enum class RemoveResult {
+    removed,    // the mappings were written without Caps Lock
+    unreadable, // the current mappings could not be read; nothing written
+};
+
 // Writes the current mappings without any whose source is Caps Lock.
-void remove(std::function<void()> completion);
+void remove(std::function<void(RemoveResult)> completion);
 // Whether Caps Lock to F18 is in force.
 void isActive(std::function<void(bool)> completion);
 // remove() with both tool runs on the calling thread, each bounded by the quit time-out.

@@ -62,16 +62,20 @@ TEST_F(RemapTest, StateTable) {
 }
 
 TEST(RemapWithoutToolTest, AnUnreadableMappingListLeavesOwnershipAsItWas) {
-    for (bool owned : {false, true}) {
-        SimPlatform sim; // no key-mapping tool: every run fails to start
-        sim.userDefaults().set("capsLockIsHyper", true);
-        sim.userDefaults().set("ownsHyperMapping", owned);
-        VeltoController controller;
-        controller.applyHyperKeyMapping();
-        sim.runUntilIdle();
-        EXPECT_EQ(controller.settings().ownsHyperMapping(), owned);
-        for (const auto& line : sim.processes().commandLines()) {
-            EXPECT_EQ(line.find("--set"), std::string::npos); // nothing written on a guess
+    // Turning the remap on or off: either way nothing was written, so whatever was owned stays owned (and
+    // is removed at quit or by a later change).
+    for (bool wanted : {true, false}) {
+        for (bool owned : {false, true}) {
+            SimPlatform sim; // no key-mapping tool: every run fails to start
+            sim.userDefaults().set("capsLockIsHyper", wanted);
+            sim.userDefaults().set("ownsHyperMapping", owned);
+            VeltoController controller;
+            controller.applyHyperKeyMapping();
+            sim.runUntilIdle();
+            EXPECT_EQ(controller.settings().ownsHyperMapping(), owned) << wanted;
+            for (const auto& line : sim.processes().commandLines()) {
+                EXPECT_EQ(line.find("--set"), std::string::npos); // nothing written on a guess
+            }
         }
     }
 }

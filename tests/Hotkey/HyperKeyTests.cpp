@@ -115,10 +115,10 @@ TEST(HyperKeyTest, EnableWithoutMappingsWritesTheRemapAloneThenRemoveClears) {
     sim.runUntilIdle();
     EXPECT_EQ(active, std::optional<bool>(true));
 
-    bool removed = false;
-    HyperKey::remove([&] { removed = true; });
+    std::optional<HyperKey::RemoveResult> removed;
+    HyperKey::remove([&](HyperKey::RemoveResult r) { removed = r; });
     sim.runUntilIdle();
-    EXPECT_TRUE(removed);
+    EXPECT_EQ(removed, HyperKey::RemoveResult::removed);
     EXPECT_EQ(tool.writes.back(), "{\"UserKeyMapping\":[]}");
 }
 
@@ -159,12 +159,12 @@ TEST(HyperKeyTest, AFailedReadNeverReplacesOtherToolsMappings) {
     tool.install(sim);
     std::optional<HyperKey::EnableResult> installed;
     HyperKey::enable([&](HyperKey::EnableResult r) { installed = r; });
-    bool removed = false;
-    HyperKey::remove([&] { removed = true; });
+    std::optional<HyperKey::RemoveResult> removed;
+    HyperKey::remove([&](HyperKey::RemoveResult r) { removed = r; });
     sim.runUntilIdle();
     HyperKey::removeSynchronously();
     EXPECT_EQ(installed, HyperKey::EnableResult::unreadable);
-    EXPECT_TRUE(removed);
+    EXPECT_EQ(removed, HyperKey::RemoveResult::unreadable);
     EXPECT_TRUE(tool.writes.empty());
 }
 
