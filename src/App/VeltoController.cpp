@@ -185,7 +185,7 @@ void VeltoController::refresh() {
         const auto& commands = settings_->includesScripts() ? scripts_->commands().get() : noScripts;
         auto quickActions = QuickActions::items(text, *settings_, commands);
         results.set(SearchEngine::results(text, catalogue(), quickActions, *usage_,
-                                          static_cast<int>(settings_->maximumResults())));
+                                          static_cast<int>(settings_->resultCount())));
     }
     const auto count = static_cast<int>(results.get().size());
     setSelection(count == 0 ? 0 : std::min(selection.get(), count - 1));

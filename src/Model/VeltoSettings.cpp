@@ -224,13 +224,6 @@ std::string standardizedPath(const std::string& path) {
     return result;
 }
 
-// Five rows on a modern screen to a few hundred on the tallest: a thousand is beyond any list a person
-// scrolls, yet small enough that a stored value such as 2^63 - 1 can never reach the ranking as a limit
-// that sizes its buffers. Below zero nothing can be shown.
-std::int64_t clampedResultCount(std::int64_t count) {
-    return std::clamp<std::int64_t>(count, 0, VeltoSettings::maximumResultsLimit);
-}
-
 } // namespace
 
 UserDefaults& VeltoSettings::registeringDefaults(UserDefaults& defaults) {
@@ -286,10 +279,13 @@ VeltoSettings::VeltoSettings(UserDefaults& defaults)
       includesScripts(bind("includesScripts", true)), includesMenuItems(bind("includesMenuItems", true)),
       bangs(bind("bangs", Bang::starters())), urlAliases(bind("urlAliases", std::vector<URLAlias>())),
       launchAtLogin("launchAtLogin", platform().loginItems().status() == LoginItemStatus::enabled,
-                    [this](const std::string&, const bool& enabled) { applyLaunchAtLogin(enabled); }) {
-    // Held within range, whatever is stored; the stored value itself stays until the next assignment.
-    maximumResults.normalize_ = clampedResultCount;
-    maximumResults.value_ = clampedResultCount(maximumResults.value_);
+                    [this](const std::string&, const bool& enabled) { applyLaunchAtLogin(enabled); }) {}
+
+// Five rows on a modern screen to a few hundred on the tallest: a thousand is beyond any list a person
+// scrolls, yet small enough that a stored value such as 2^63 - 1 can never reach the ranking as a limit
+// that sizes its buffers. Below zero nothing can be shown.
+std::int64_t VeltoSettings::resultCount() const {
+    return std::clamp<std::int64_t>(maximumResults(), 0, maximumResultsLimit);
 }
 
 void VeltoSettings::applyLaunchAtLogin(bool enabled) {

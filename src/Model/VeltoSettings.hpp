@@ -42,9 +42,6 @@ public:
         // An assignment: stores the value, tells the readers when it differs from the old one, then
         // persists it, in every case. Answers whether it changed.
         bool set(T value) {
-            if (normalize_) {
-                value = normalize_(std::move(value));
-            }
             const bool changed = !(value == value_);
             value_ = std::move(value);
             if (changed) {
@@ -59,9 +56,6 @@ public:
         template <class Change> void update(Change&& change) {
             T value = value_;
             std::forward<Change>(change)(value);
-            if (normalize_) {
-                value = normalize_(std::move(value));
-            }
             value_ = std::move(value);
             changed_.emit(value_);
             persist_(key_, value_);
@@ -74,20 +68,17 @@ public:
     private:
         friend class VeltoSettings;
         using Persist = std::function<void(const std::string& key, const T& value)>;
-        using Normalize = std::function<T(T)>;
 
-        Setting(std::string key, T initial, Persist persist, Normalize normalize = {})
-            : key_(std::move(key)), value_(std::move(initial)), persist_(std::move(persist)),
-              normalize_(std::move(normalize)) {}
+        Setting(std::string key, T initial, Persist persist)
+            : key_(std::move(key)), value_(std::move(initial)), persist_(std::move(persist)) {}
 
         std::string key_;
         T value_;
         Persist persist_;
-        Normalize normalize_;
         Signal<T> changed_;
     };
 
-    // maximumResults is read and kept within this range (see VeltoSettings.cpp).
+    // The number of rows listed is held within 0 and this, whatever maximumResults holds.
     static constexpr std::int64_t maximumResultsLimit = 1000;
 
     // Registers the defaults in the store and reads every property; writes nothing and cannot fail.
@@ -140,6 +131,9 @@ public:
     // The folders scanned for applications, as paths: the system's, the home folder's, then the user's own,
     // each once (compared with "." and ".." resolved and trailing slashes dropped, links not followed).
     std::vector<std::string> searchDirectories() const;
+    // The number of rows the launcher lists: maximumResults held within 0 and maximumResultsLimit. The
+    // setting itself keeps what was stored or assigned.
+    std::int64_t resultCount() const;
 
 private:
     static UserDefaults& registeringDefaults(UserDefaults& defaults);

@@ -250,37 +250,42 @@ TEST_F(VeltoSettingsTest, UnreadableStoredValuesFallBackWithoutRewritingStorage)
     }
 }
 
-TEST_F(VeltoSettingsTest, MaximumResultsIsHeldWithinRangeWithoutRewritingStorage) {
+TEST_F(VeltoSettingsTest, MaximumResultsKeepsWhatIsStoredAndTheCountUsedIsHeldWithinRange) {
     struct Case {
         PropertyValue stored;
-        std::int64_t expected;
+        std::int64_t read;
+        std::int64_t used;
     };
     const std::vector<Case> cases = {
-        {-5, 0},
-        {0, 0},
-        {1000, 1000},
-        {1001, 1000},
-        {std::numeric_limits<std::int64_t>::max(), 1000},
-        {std::numeric_limits<std::int64_t>::min(), 0},
-        {-1e300, 0},
-        {"-3", 0},
+        {-5, -5, 0},
+        {0, 0, 0},
+        {1000, 1000, 1000},
+        {1001, 1001, 1000},
+        {std::numeric_limits<std::int64_t>::max(), std::numeric_limits<std::int64_t>::max(), 1000},
+        {std::numeric_limits<std::int64_t>::min(), std::numeric_limits<std::int64_t>::min(), 0},
+        {"-3", -3, 0},
     };
     for (const auto& c : cases) {
         SimUserDefaults fresh;
         fresh.set("maximumResults", c.stored);
         const VeltoSettings s(fresh);
-        EXPECT_EQ(s.maximumResults(), c.expected) << ::testing::PrintToString(c.stored.value.index());
+        EXPECT_EQ(s.maximumResults(), c.read) << ::testing::PrintToString(c.stored.value.index());
+        EXPECT_EQ(s.resultCount(), c.used) << ::testing::PrintToString(c.stored.value.index());
         EXPECT_EQ(fresh.storedValue("maximumResults"), c.stored);
     }
 
-    // An assignment out of range is held, and written, within range.
+    // An assignment is stored as assigned; only the count used is held within range.
     auto s = load();
     s->maximumResults.set(-1);
-    EXPECT_EQ(s->maximumResults(), 0);
-    EXPECT_EQ(defaults.storedValue("maximumResults"), PropertyValue(std::int64_t{0}));
-    s->maximumResults.set(50000);
-    EXPECT_EQ(s->maximumResults(), 1000);
-    EXPECT_EQ(defaults.storedValue("maximumResults"), PropertyValue(std::int64_t{1000}));
+    EXPECT_EQ(s->maximumResults(), -1);
+    EXPECT_EQ(s->resultCount(), 0);
+    EXPECT_EQ(defaults.storedValue("maximumResults"), PropertyValue(std::int64_t{-1}));
+    s->maximumResults.set(5000);
+    EXPECT_EQ(s->maximumResults(), 5000);
+    EXPECT_EQ(s->resultCount(), 1000);
+    EXPECT_EQ(defaults.storedValue("maximumResults"), PropertyValue(std::int64_t{5000}));
+    s->maximumResults.set(12);
+    EXPECT_EQ(s->resultCount(), 12);
 }
 
 TEST_F(VeltoSettingsTest, BadStoredValueStaysUntilTheNextAssignmentOverwritesIt) {
