@@ -116,7 +116,15 @@ void AppIndexer::rescan(std::function<void()> completion) {
 void AppIndexer::installWatchers() {
     watchers_.clear();
     auto& watcher = platform().directoryWatcher();
-    for (const auto& directory : directories_) {
+    // The platform's own application folders (the desktop-entry folders on Linux) are scanned on every
+    // rescan, so they are watched beside the search folders, each folder once.
+    std::vector<std::string> watched = directories_;
+    for (const auto& folder : platform().bundles().platformApplicationFolders()) {
+        if (std::find(watched.begin(), watched.end(), folder) == watched.end()) {
+            watched.push_back(folder);
+        }
+    }
+    for (const auto& directory : watched) {
         // A folder that cannot be watched is still scanned; it just is not noticed when it changes.
         auto watch = watcher.watch(directory, [weak = weakFactory_.getWeakPtr()] {
             if (auto* self = weak.get()) {

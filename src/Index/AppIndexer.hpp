@@ -1,7 +1,8 @@
 #pragma once
 // The source of installed applications: the application bundles found in the search folders (and always
 // Finder, and whatever the platform presents as applications besides bundles), each turned into an item of
-// kind application. It watches each search folder and scans again 1.5 s after the last change. It holds no
+// kind application. It watches each search folder and the platform's own application folders and scans
+// again 1.5 s after the last change. It holds no
 // settings: the controller hands it the search folders on every re-index and starts its scans.
 //
 // Main thread only; the folder walk and the bundle reading run on the userInitiated runner. Owned by the

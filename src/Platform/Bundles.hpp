@@ -23,6 +23,8 @@ public:
     virtual std::optional<PropertyValue> readPropertyList(const std::string& path) const = 0;
     // Further places the platform keeps applications that are not bundles (desktop entries on Linux).
     virtual std::vector<std::string> platformApplicationPaths() const = 0;
+    // The folders those are found in, watched so that an application installed or removed there is noticed.
+    virtual std::vector<std::string> platformApplicationFolders() const = 0;
 };
 
 } // namespace velto

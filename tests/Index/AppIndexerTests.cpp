@@ -332,6 +332,28 @@ TEST_F(AppIndexerTest, ABurstOfFolderEventsGivesOneScanAndOneIndexChange) {
     EXPECT_EQ(changes, 1);
 }
 
+TEST_F(AppIndexerTest, ThePlatformsApplicationFoldersAreWatchedLikeTheSearchFolders) {
+    const std::string entries = base + "/entries";
+    sim.bundles().platformFolders = {entries};
+    AppIndexer indexer;
+    int changes = 0;
+    indexer.onIndexChanged = [&] { ++changes; };
+    indexer.configure({base + "/Search"});
+    scan(indexer);
+    ASSERT_TRUE(titles(indexer).empty());
+
+    const std::string editor = entries + "/org.example.Editor.desktop";
+    sim.bundles().platformPaths = {editor};
+    sim.bundles().setInfoDictionary(
+        editor, {{"CFBundleName", "Editor"}, {"CFBundleIdentifier", "org.example.Editor"}});
+    EXPECT_EQ(sim.directoryWatcher().fire(entries), 1u);
+    sim.advance(seconds(1.4));
+    EXPECT_EQ(changes, 0); // the same debounce as the search folders
+    sim.advance(seconds(0.1));
+    EXPECT_EQ(changes, 1);
+    EXPECT_EQ(titles(indexer), std::vector<std::string>{"Editor"});
+}
+
 TEST_F(AppIndexerTest, DirectRescansRunOneAfterAnotherEachReadingTheFoldersAtItsStart) {
     app("A/InA.app");
     app("B/InB.app");

@@ -35,6 +35,7 @@ public:
         return bytes ? PropertyListCoding::decode(*bytes) : std::nullopt;
     }
     std::vector<std::string> platformApplicationPaths() const override { return {}; }
+    std::vector<std::string> platformApplicationFolders() const override { return {}; }
 };
 
 // An XML property list of one dictionary; each value is its XML element as written ("<true/>",

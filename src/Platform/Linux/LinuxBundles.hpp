@@ -33,6 +33,7 @@ public:
     // each folder with its subfolders one level down. An entry hides every later one with the same
     // desktop-file id (its path below "applications/" with "/" made "-"), so the user's own copy wins.
     std::vector<std::string> platformApplicationPaths() const override;
+    std::vector<std::string> platformApplicationFolders() const override { return applicationFolders(); }
 
     // The applications folders looked in, in order: $XDG_DATA_HOME (else ~/.local/share), then each of
     // $XDG_DATA_DIRS (else /usr/local/share:/usr/share), each with "/applications"; relative entries, which

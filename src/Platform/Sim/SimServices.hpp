@@ -94,12 +94,14 @@ public:
     std::optional<PropertyDictionary> localizedInfoDictionary(const std::string& bundlePath) const override;
     std::optional<PropertyValue> readPropertyList(const std::string& path) const override;
     std::vector<std::string> platformApplicationPaths() const override { return platformPaths; }
+    std::vector<std::string> platformApplicationFolders() const override { return platformFolders; }
 
     // Scripted answers; a path without one goes to the fallback reader, when there is one.
     void setInfoDictionary(const std::string& bundlePath, PropertyDictionary info);
     void setLocalizedInfoDictionary(const std::string& bundlePath, PropertyDictionary strings);
     void setFallback(const Bundles* real);
     std::vector<std::string> platformPaths;
+    std::vector<std::string> platformFolders;
 
 private:
     mutable std::mutex mutex_;

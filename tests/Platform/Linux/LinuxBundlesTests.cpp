@@ -239,6 +239,10 @@ TEST(LinuxBundlesDesktopEntries, EarlierFoldersShadowLaterOnesByDesktopFileId) {
               (std::vector<std::string>{folder / "home/applications", folder / "local/applications",
                                         folder / "system/applications"}));
     LinuxBundles bundles([] { return std::vector<std::string>{}; });
+    // Watched by the application index, so an entry installed or removed there is noticed.
+    EXPECT_EQ(bundles.platformApplicationFolders(),
+              (std::vector<std::string>{folder / "home/applications", folder / "local/applications",
+                                        folder / "system/applications"}));
     EXPECT_EQ(bundles.platformApplicationPaths(),
               (std::vector<std::string>{folder / "home/applications/editor.desktop",
                                         folder / "home/applications/kde-viewer.desktop",
