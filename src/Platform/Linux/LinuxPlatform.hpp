@@ -1,13 +1,17 @@
 #pragma once
 // The real platform on a Linux desktop: the Qt event loop as the main thread, thread pools as the runners,
 // POSIX files and processes, inotify, property-list defaults under $XDG_CONFIG_HOME/velto, the journal, and
-// honest stand-ins (LinuxStandIns.hpp) where the desktop has no counterpart yet. Made on the main thread
-// after the application object (a QGuiApplication for the clipboard and screens); main installs it.
-// Destroying it joins the runners' threads (waiting for their running tasks) before anything they use goes.
+// honest stand-ins (Unavailable…, Untrusted…, Absent… and the like) where the desktop has no counterpart yet.
+// Made on the main thread after the application object (a QGuiApplication for the clipboard and screens);
+// main installs it. Destroying it joins the runners' threads (waiting for their running tasks) before
+// anything they use goes.
 
+#include "Platform/Linux/AbsentMainMenu.hpp"
+#include "Platform/Linux/DismissingAlerts.hpp"
 #include "Platform/Linux/InotifyDirectoryWatcher.hpp"
 #include "Platform/Linux/InstanceRegistry.hpp"
 #include "Platform/Linux/JournalLogging.hpp"
+#include "Platform/Linux/LinuxApplication.hpp"
 #include "Platform/Linux/LinuxBundles.hpp"
 #include "Platform/Linux/LinuxFileSystem.hpp"
 #include "Platform/Linux/LinuxHttp.hpp"
@@ -16,12 +20,24 @@
 #include "Platform/Linux/LinuxPasteboard.hpp"
 #include "Platform/Linux/LinuxProcesses.hpp"
 #include "Platform/Linux/LinuxScreens.hpp"
-#include "Platform/Linux/LinuxStandIns.hpp"
 #include "Platform/Linux/LinuxUserDefaults.hpp"
 #include "Platform/Linux/LinuxUserNotifications.hpp"
 #include "Platform/Linux/LinuxWorkspace.hpp"
 #include "Platform/Linux/QtExecutor.hpp"
+#include "Platform/Linux/SingleGlyphRendering.hpp"
+#include "Platform/Linux/SystemClock.hpp"
 #include "Platform/Linux/ThreadPoolRunner.hpp"
+#include "Platform/Linux/USKeyboardLayout.hpp"
+#include "Platform/Linux/UnavailableAppleScript.hpp"
+#include "Platform/Linux/UnavailableAudioDevices.hpp"
+#include "Platform/Linux/UnavailableEventTap.hpp"
+#include "Platform/Linux/UnavailableKeyEvents.hpp"
+#include "Platform/Linux/UnavailableLocalEventMonitors.hpp"
+#include "Platform/Linux/UnavailableSystemServices.hpp"
+#include "Platform/Linux/UnavailableWiFi.hpp"
+#include "Platform/Linux/UnavailableWindowList.hpp"
+#include "Platform/Linux/UnknownInputMonitoring.hpp"
+#include "Platform/Linux/UntrustedAccessibility.hpp"
 #include "Platform/Platform.hpp"
 
 #include <memory>
