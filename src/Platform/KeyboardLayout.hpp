@@ -14,6 +14,9 @@ public:
     virtual std::optional<std::string> characters(std::uint16_t keyCode) const = 0;
     // Whether Caps Lock is on.
     virtual bool isCapsLockOn() const = 0;
+
+    // What the US layout's letter, digit and punctuation keys type, by virtual key code; none for the others.
+    static std::optional<std::string> usCharacters(std::uint16_t keyCode);
 };
 
 } // namespace velto

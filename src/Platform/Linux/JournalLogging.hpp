@@ -29,9 +29,10 @@ public:
     // The fallback line, newline included; line breaks in the message become spaces.
     static std::string fallbackLine(const std::string& category, LogLevel level, const std::string& message);
 
-private:
+    // Whether the journal's socket is there now (checked again for every message).
     bool hasJournal() const;
 
+private:
     std::string socketPath_;
     std::FILE* fallback_;
 };

@@ -1,5 +1,8 @@
 #include "Platform/Linux/LinuxPlatform.hpp"
 
+#include "Platform/Linux/LinuxApplication.hpp"
+#include "Platform/Linux/LinuxServices.hpp"
+
 #include <climits>
 #include <cstdlib>
 
@@ -34,16 +37,36 @@ std::string LinuxPlatform::configurationHome(const FileSystem& files) {
 }
 
 LinuxPlatform::LinuxPlatform()
-    : userInitiated_("userInitiated", false, userInitiatedThreads),
+    : logging_(LinuxServices::makeLogging()), clock_(LinuxServices::makeClock(*logging_)),
+      fileSystem_(LinuxServices::makeFileSystem(*logging_)), bundles_(LinuxServices::makeBundles(*logging_)),
+      locale_(LinuxServices::makeLocale(*logging_)),
+      userInitiated_("userInitiated", false, userInitiatedThreads),
       shell_(std::string(LinuxApplication::identifier) + ".shell", false, ThreadPoolRunner::unbounded),
       appleScriptRunner_(std::string(LinuxApplication::identifier) + ".applescript", true, 1),
       scripts_(std::string(LinuxApplication::identifier) + ".scripts", false, ThreadPoolRunner::unbounded),
       instances_(InstanceRegistry::defaultFolder(), LinuxApplication::identifier, "Velto"),
-      userDefaults_(std::make_unique<LinuxUserDefaults>(configurationHome(fileSystem_) + "/velto",
-                                                        LinuxApplication::identifier)),
-      workspace_(executor_, shell_, processes_, instances_), alerts_(executor_),
-      loginItems_(std::make_unique<LinuxLoginItems>(configurationHome(fileSystem_) + "/autostart",
-                                                    executablePath())) {}
+      context_{executor_,       *clock_, *logging_, *fileSystem_, processes_,
+               userInitiated_,  shell_,  scripts_,  instances_,   configurationHome(*fileSystem_),
+               executablePath()},
+      application_(LinuxServices::makeApplication(context_)),
+      userDefaults_(LinuxServices::makeUserDefaults(context_)),
+      watcher_(LinuxServices::makeDirectoryWatcher(context_)),
+      appleScript_(LinuxServices::makeAppleScript(context_)),
+      workspace_(LinuxServices::makeWorkspace(context_)),
+      windowList_(LinuxServices::makeWindowList(context_)),
+      pasteboard_(LinuxServices::makePasteboard(context_)),
+      keyEvents_(LinuxServices::makeKeyEvents(context_)), eventTap_(LinuxServices::makeEventTap(context_)),
+      localMonitors_(LinuxServices::makeLocalEventMonitors(context_)),
+      inputMonitoring_(LinuxServices::makeInputMonitoring(context_)),
+      keyboardLayout_(LinuxServices::makeKeyboardLayout(context_)),
+      accessibility_(LinuxServices::makeAccessibility(context_)),
+      alerts_(LinuxServices::makeAlerts(context_)),
+      notifications_(LinuxServices::makeUserNotifications(context_)),
+      loginItems_(LinuxServices::makeLoginItems(context_)), audio_(LinuxServices::makeAudioDevices(context_)),
+      wifi_(LinuxServices::makeWiFi(context_)), systemServices_(LinuxServices::makeSystemServices(context_)),
+      http_(LinuxServices::makeHttp(context_)), screens_(LinuxServices::makeScreens(context_)),
+      mainMenu_(LinuxServices::makeMainMenu(context_)),
+      glyphRendering_(LinuxServices::makeGlyphRendering(context_)) {}
 
 LinuxPlatform::~LinuxPlatform() {
     // The runners join their threads when they go; a hung script or tool must not hold that up.

@@ -1,25 +1,14 @@
 #pragma once
 // The real platform on a Linux desktop: the Qt event loop as the main thread, thread pools as the runners,
-// POSIX files and processes, inotify, property-list defaults under $XDG_CONFIG_HOME/velto, the journal, and
-// honest stand-ins (LinuxStandIns.hpp) where the desktop has no counterpart yet. Made on the main thread
-// after the application object (a QGuiApplication for the clipboard and screens); main installs it.
+// POSIX processes, and every other service behind its interface, chosen when the platform is made by that
+// service's factory (LinuxServices.hpp): the first real backend this desktop supports, else the honest
+// stand-in, each choice logged once. Made on the main thread after the application object (a
+// QGuiApplication for the clipboard and screens); main installs it.
 // Destroying it joins the runners' threads (waiting for their running tasks) before anything they use goes.
 
-#include "Platform/Linux/InotifyDirectoryWatcher.hpp"
 #include "Platform/Linux/InstanceRegistry.hpp"
-#include "Platform/Linux/JournalLogging.hpp"
-#include "Platform/Linux/LinuxBundles.hpp"
-#include "Platform/Linux/LinuxFileSystem.hpp"
-#include "Platform/Linux/LinuxHttp.hpp"
-#include "Platform/Linux/LinuxLocale.hpp"
-#include "Platform/Linux/LinuxLoginItems.hpp"
-#include "Platform/Linux/LinuxPasteboard.hpp"
 #include "Platform/Linux/LinuxProcesses.hpp"
-#include "Platform/Linux/LinuxScreens.hpp"
-#include "Platform/Linux/LinuxStandIns.hpp"
-#include "Platform/Linux/LinuxUserDefaults.hpp"
-#include "Platform/Linux/LinuxUserNotifications.hpp"
-#include "Platform/Linux/LinuxWorkspace.hpp"
+#include "Platform/Linux/LinuxServiceContext.hpp"
 #include "Platform/Linux/QtExecutor.hpp"
 #include "Platform/Linux/ThreadPoolRunner.hpp"
 #include "Platform/Platform.hpp"
@@ -44,74 +33,79 @@ public:
 
     Executor& executor() override { return executor_; }
     TaskRunner& runner(RunnerKind kind) override;
-    Clock& clock() override { return clock_; }
-    Application& application() override { return application_; }
+    Clock& clock() override { return *clock_; }
+    Application& application() override { return *application_; }
     UserDefaults& userDefaults() override { return *userDefaults_; }
-    FileSystem& fileSystem() override { return fileSystem_; }
-    Bundles& bundles() override { return bundles_; }
-    DirectoryWatcher& directoryWatcher() override { return watcher_; }
+    FileSystem& fileSystem() override { return *fileSystem_; }
+    Bundles& bundles() override { return *bundles_; }
+    DirectoryWatcher& directoryWatcher() override { return *watcher_; }
     Processes& processes() override { return processes_; }
-    AppleScriptService& appleScript() override { return appleScript_; }
-    Workspace& workspace() override { return workspace_; }
-    WindowList& windowList() override { return windowList_; }
-    Pasteboard& pasteboard() override { return pasteboard_; }
-    KeyEvents& keyEvents() override { return keyEvents_; }
-    EventTap& eventTap() override { return eventTap_; }
-    LocalEventMonitors& localEventMonitors() override { return localMonitors_; }
-    InputMonitoring& inputMonitoring() override { return inputMonitoring_; }
-    KeyboardLayout& keyboardLayout() override { return keyboardLayout_; }
-    Accessibility& accessibility() override { return accessibility_; }
-    Alerts& alerts() override { return alerts_; }
-    UserNotifications& userNotifications() override { return notifications_; }
+    AppleScriptService& appleScript() override { return *appleScript_; }
+    Workspace& workspace() override { return *workspace_; }
+    WindowList& windowList() override { return *windowList_; }
+    Pasteboard& pasteboard() override { return *pasteboard_; }
+    KeyEvents& keyEvents() override { return *keyEvents_; }
+    EventTap& eventTap() override { return *eventTap_; }
+    LocalEventMonitors& localEventMonitors() override { return *localMonitors_; }
+    InputMonitoring& inputMonitoring() override { return *inputMonitoring_; }
+    KeyboardLayout& keyboardLayout() override { return *keyboardLayout_; }
+    Accessibility& accessibility() override { return *accessibility_; }
+    Alerts& alerts() override { return *alerts_; }
+    UserNotifications& userNotifications() override { return *notifications_; }
     LoginItems& loginItems() override { return *loginItems_; }
-    AudioDevices& audioDevices() override { return audio_; }
-    WiFi& wifi() override { return wifi_; }
-    SystemServices& systemServices() override { return systemServices_; }
-    Http& http() override { return http_; }
-    LocaleService& locale() override { return locale_; }
-    Screens& screens() override { return screens_; }
-    MainMenu& mainMenu() override { return mainMenu_; }
-    Logging& logging() override { return logging_; }
-    GlyphRendering& glyphRendering() override { return glyphRendering_; }
+    AudioDevices& audioDevices() override { return *audio_; }
+    WiFi& wifi() override { return *wifi_; }
+    SystemServices& systemServices() override { return *systemServices_; }
+    Http& http() override { return *http_; }
+    LocaleService& locale() override { return *locale_; }
+    Screens& screens() override { return *screens_; }
+    MainMenu& mainMenu() override { return *mainMenu_; }
+    Logging& logging() override { return *logging_; }
+    GlyphRendering& glyphRendering() override { return *glyphRendering_; }
 
 private:
     // In this order on purpose: what the runners' tasks use comes first, so it is destroyed after them.
+    // The log comes before every other service, since each factory logs its choice through it.
     QtExecutor executor_;
-    SystemClock clock_;
-    JournalLogging logging_;
-    LinuxFileSystem fileSystem_;
+    std::unique_ptr<Logging> logging_;
+    std::unique_ptr<Clock> clock_;
+    std::unique_ptr<FileSystem> fileSystem_;
+    // Not chosen: POSIX processes are on every Linux, and the platform must abandon the children it started
+    // before the runners are joined.
     LinuxProcesses processes_;
-    LinuxBundles bundles_;
-    LinuxLocale locale_;
+    std::unique_ptr<Bundles> bundles_;
+    std::unique_ptr<LocaleService> locale_;
     ThreadPoolRunner userInitiated_;
     ThreadPoolRunner shell_;
     ThreadPoolRunner appleScriptRunner_;
     ThreadPoolRunner scripts_;
 
-    LinuxApplication application_;
     InstanceRegistry instances_;
-    std::unique_ptr<LinuxUserDefaults> userDefaults_;
-    InotifyDirectoryWatcher watcher_;
-    UnavailableAppleScript appleScript_;
-    LinuxWorkspace workspace_;
-    UnavailableWindowList windowList_;
-    LinuxPasteboard pasteboard_;
-    UnavailableKeyEvents keyEvents_;
-    UnavailableEventTap eventTap_;
-    UnavailableLocalEventMonitors localMonitors_;
-    UnknownInputMonitoring inputMonitoring_;
-    USKeyboardLayout keyboardLayout_;
-    UntrustedAccessibility accessibility_;
-    DismissingAlerts alerts_;
-    LinuxUserNotifications notifications_;
-    std::unique_ptr<LinuxLoginItems> loginItems_;
-    UnavailableAudioDevices audio_;
-    UnavailableWiFi wifi_;
-    UnavailableSystemServices systemServices_;
-    LinuxHttp http_;
-    LinuxScreens screens_;
-    AbsentMainMenu mainMenu_;
-    SingleGlyphRendering glyphRendering_;
+    // What the later services' factories are given: everything above.
+    LinuxServiceContext context_;
+    std::unique_ptr<Application> application_;
+    std::unique_ptr<UserDefaults> userDefaults_;
+    std::unique_ptr<DirectoryWatcher> watcher_;
+    std::unique_ptr<AppleScriptService> appleScript_;
+    std::unique_ptr<Workspace> workspace_;
+    std::unique_ptr<WindowList> windowList_;
+    std::unique_ptr<Pasteboard> pasteboard_;
+    std::unique_ptr<KeyEvents> keyEvents_;
+    std::unique_ptr<EventTap> eventTap_;
+    std::unique_ptr<LocalEventMonitors> localMonitors_;
+    std::unique_ptr<InputMonitoring> inputMonitoring_;
+    std::unique_ptr<KeyboardLayout> keyboardLayout_;
+    std::unique_ptr<Accessibility> accessibility_;
+    std::unique_ptr<Alerts> alerts_;
+    std::unique_ptr<UserNotifications> notifications_;
+    std::unique_ptr<LoginItems> loginItems_;
+    std::unique_ptr<AudioDevices> audio_;
+    std::unique_ptr<WiFi> wifi_;
+    std::unique_ptr<SystemServices> systemServices_;
+    std::unique_ptr<Http> http_;
+    std::unique_ptr<Screens> screens_;
+    std::unique_ptr<MainMenu> mainMenu_;
+    std::unique_ptr<GlyphRendering> glyphRendering_;
 };
 
 } // namespace velto

@@ -1,5 +1,10 @@
 #include "Platform/Linux/InstanceRegistry.hpp"
+#include "Platform/Linux/LinuxLocale.hpp"
+#include "Platform/Linux/LinuxLoginItems.hpp"
 #include "Platform/Linux/LinuxPlatform.hpp"
+#include "Platform/Linux/LinuxScreens.hpp"
+#include "Platform/Linux/LinuxUserNotifications.hpp"
+#include "Platform/Linux/LinuxWorkspace.hpp"
 
 #include "Platform/Linux/LinuxTestSupport.hpp"
 

@@ -1,0 +1,251 @@
+#include "Platform/Linux/LinuxServices.hpp"
+
+#include "Platform/Linux/AbsentMainMenu.hpp"
+#include "Platform/Linux/BackendCandidate.hpp"
+#include "Platform/Linux/DismissingAlerts.hpp"
+#include "Platform/Linux/InotifyDirectoryWatcher.hpp"
+#include "Platform/Linux/JournalLogging.hpp"
+#include "Platform/Linux/LinuxApplication.hpp"
+#include "Platform/Linux/LinuxBundles.hpp"
+#include "Platform/Linux/LinuxFileSystem.hpp"
+#include "Platform/Linux/LinuxHttp.hpp"
+#include "Platform/Linux/LinuxLocale.hpp"
+#include "Platform/Linux/LinuxLoginItems.hpp"
+#include "Platform/Linux/LinuxPasteboard.hpp"
+#include "Platform/Linux/LinuxScreens.hpp"
+#include "Platform/Linux/LinuxUserDefaults.hpp"
+#include "Platform/Linux/LinuxUserNotifications.hpp"
+#include "Platform/Linux/LinuxWorkspace.hpp"
+#include "Platform/Linux/SingleGlyphRendering.hpp"
+#include "Platform/Linux/SystemClock.hpp"
+#include "Platform/Linux/USKeyboardLayout.hpp"
+#include "Platform/Linux/UnavailableAppleScript.hpp"
+#include "Platform/Linux/UnavailableAudioDevices.hpp"
+#include "Platform/Linux/UnavailableEventTap.hpp"
+#include "Platform/Linux/UnavailableKeyEvents.hpp"
+#include "Platform/Linux/UnavailableLocalEventMonitors.hpp"
+#include "Platform/Linux/UnavailableSystemServices.hpp"
+#include "Platform/Linux/UnavailableWiFi.hpp"
+#include "Platform/Linux/UnavailableWindowList.hpp"
+#include "Platform/Linux/UnknownInputMonitoring.hpp"
+#include "Platform/Linux/UntrustedAccessibility.hpp"
+
+// Each table lists the real backends first, in the order they are tried, and the stand-in last.
+
+namespace velto {
+
+std::unique_ptr<Logging> LinuxServices::makeLogging() {
+    // The log is the one service that cannot report its choice before it exists, and the journal falls back
+    // to standard error message by message itself; this says which it starts with.
+    auto journal = std::make_unique<JournalLogging>();
+    if (journal->hasJournal()) {
+        BackendChoice::logChoice(*journal, "logging", "systemd journal", {});
+    } else {
+        BackendChoice::logChoice(*journal, "logging", "standard error", {"systemd journal"});
+    }
+    return journal;
+}
+
+std::unique_ptr<Clock> LinuxServices::makeClock(Logging& logging) {
+    const std::vector<BackendCandidate<Clock>> candidates = {
+        {"system clock", [] { return std::make_unique<SystemClock>(); }},
+    };
+    return chooseBackend(logging, "clock", candidates);
+}
+
+std::unique_ptr<FileSystem> LinuxServices::makeFileSystem(Logging& logging) {
+    const std::vector<BackendCandidate<FileSystem>> candidates = {
+        {"POSIX", [] { return std::make_unique<LinuxFileSystem>(); }},
+    };
+    return chooseBackend(logging, "file system", candidates);
+}
+
+std::unique_ptr<Bundles> LinuxServices::makeBundles(Logging& logging) {
+    const std::vector<BackendCandidate<Bundles>> candidates = {
+        {".app folders and desktop entries", [] { return std::make_unique<LinuxBundles>(); }},
+    };
+    return chooseBackend(logging, "bundles", candidates);
+}
+
+std::unique_ptr<LocaleService> LinuxServices::makeLocale(Logging& logging) {
+    const std::vector<BackendCandidate<LocaleService>> candidates = {
+        {"ICU and the system time zone", [] { return std::make_unique<LinuxLocale>(); }},
+    };
+    return chooseBackend(logging, "locale", candidates);
+}
+
+std::unique_ptr<Application> LinuxServices::makeApplication(const LinuxServiceContext& context) {
+    const std::vector<BackendCandidate<Application>> candidates = {
+        {"Velto", [] { return std::make_unique<LinuxApplication>(); }},
+    };
+    return chooseBackend(context.logging, "application", candidates);
+}
+
+std::unique_ptr<UserDefaults> LinuxServices::makeUserDefaults(const LinuxServiceContext& context) {
+    const std::vector<BackendCandidate<UserDefaults>> candidates = {
+        {"property lists",
+         [&] {
+             return std::make_unique<LinuxUserDefaults>(context.configurationHome + "/velto",
+                                                        LinuxApplication::identifier);
+         }},
+    };
+    return chooseBackend(context.logging, "user defaults", candidates);
+}
+
+std::unique_ptr<DirectoryWatcher> LinuxServices::makeDirectoryWatcher(const LinuxServiceContext& context) {
+    const std::vector<BackendCandidate<DirectoryWatcher>> candidates = {
+        {"inotify", [] { return std::make_unique<InotifyDirectoryWatcher>(); }},
+    };
+    return chooseBackend(context.logging, "folder watching", candidates);
+}
+
+std::unique_ptr<AppleScriptService> LinuxServices::makeAppleScript(const LinuxServiceContext& context) {
+    const std::vector<BackendCandidate<AppleScriptService>> candidates = {
+        {"unavailable", [] { return std::make_unique<UnavailableAppleScript>(); }},
+    };
+    return chooseBackend(context.logging, "automation scripts", candidates);
+}
+
+std::unique_ptr<Workspace> LinuxServices::makeWorkspace(const LinuxServiceContext& context) {
+    const std::vector<BackendCandidate<Workspace>> candidates = {
+        {"Velto's instances and xdg-open",
+         [&] {
+             return std::make_unique<LinuxWorkspace>(context.mainThread, context.shell, context.processes,
+                                                     context.instances);
+         }},
+    };
+    return chooseBackend(context.logging, "workspace", candidates);
+}
+
+std::unique_ptr<WindowList> LinuxServices::makeWindowList(const LinuxServiceContext& context) {
+    const std::vector<BackendCandidate<WindowList>> candidates = {
+        {"unavailable", [] { return std::make_unique<UnavailableWindowList>(); }},
+    };
+    return chooseBackend(context.logging, "window list", candidates);
+}
+
+std::unique_ptr<Pasteboard> LinuxServices::makePasteboard(const LinuxServiceContext& context) {
+    const std::vector<BackendCandidate<Pasteboard>> candidates = {
+        {"Qt clipboard", [] { return std::make_unique<LinuxPasteboard>(); }},
+    };
+    return chooseBackend(context.logging, "pasteboard", candidates);
+}
+
+std::unique_ptr<KeyEvents> LinuxServices::makeKeyEvents(const LinuxServiceContext& context) {
+    const std::vector<BackendCandidate<KeyEvents>> candidates = {
+        {"unavailable", [] { return std::make_unique<UnavailableKeyEvents>(); }},
+    };
+    return chooseBackend(context.logging, "synthetic keys", candidates);
+}
+
+std::unique_ptr<EventTap> LinuxServices::makeEventTap(const LinuxServiceContext& context) {
+    const std::vector<BackendCandidate<EventTap>> candidates = {
+        {"unavailable", [] { return std::make_unique<UnavailableEventTap>(); }},
+    };
+    return chooseBackend(context.logging, "event tap", candidates);
+}
+
+std::unique_ptr<LocalEventMonitors>
+LinuxServices::makeLocalEventMonitors(const LinuxServiceContext& context) {
+    const std::vector<BackendCandidate<LocalEventMonitors>> candidates = {
+        {"unavailable", [] { return std::make_unique<UnavailableLocalEventMonitors>(); }},
+    };
+    return chooseBackend(context.logging, "local key monitors", candidates);
+}
+
+std::unique_ptr<InputMonitoring> LinuxServices::makeInputMonitoring(const LinuxServiceContext& context) {
+    const std::vector<BackendCandidate<InputMonitoring>> candidates = {
+        {"unknown", [] { return std::make_unique<UnknownInputMonitoring>(); }},
+    };
+    return chooseBackend(context.logging, "input monitoring", candidates);
+}
+
+std::unique_ptr<KeyboardLayout> LinuxServices::makeKeyboardLayout(const LinuxServiceContext& context) {
+    const std::vector<BackendCandidate<KeyboardLayout>> candidates = {
+        {"US layout", [] { return std::make_unique<USKeyboardLayout>(); }},
+    };
+    return chooseBackend(context.logging, "keyboard layout", candidates);
+}
+
+std::unique_ptr<Accessibility> LinuxServices::makeAccessibility(const LinuxServiceContext& context) {
+    const std::vector<BackendCandidate<Accessibility>> candidates = {
+        {"untrusted", [] { return std::make_unique<UntrustedAccessibility>(); }},
+    };
+    return chooseBackend(context.logging, "accessibility", candidates);
+}
+
+std::unique_ptr<Alerts> LinuxServices::makeAlerts(const LinuxServiceContext& context) {
+    const std::vector<BackendCandidate<Alerts>> candidates = {
+        {"dismissing", [&] { return std::make_unique<DismissingAlerts>(context.mainThread); }},
+    };
+    return chooseBackend(context.logging, "alerts", candidates);
+}
+
+std::unique_ptr<UserNotifications> LinuxServices::makeUserNotifications(const LinuxServiceContext& context) {
+    const std::vector<BackendCandidate<UserNotifications>> candidates = {
+        {"freedesktop notifications", [] { return std::make_unique<LinuxUserNotifications>(); }},
+    };
+    return chooseBackend(context.logging, "notifications", candidates);
+}
+
+std::unique_ptr<LoginItems> LinuxServices::makeLoginItems(const LinuxServiceContext& context) {
+    const std::vector<BackendCandidate<LoginItems>> candidates = {
+        {"XDG autostart",
+         [&] {
+             return std::make_unique<LinuxLoginItems>(context.configurationHome + "/autostart",
+                                                      context.executablePath);
+         }},
+    };
+    return chooseBackend(context.logging, "login item", candidates);
+}
+
+std::unique_ptr<AudioDevices> LinuxServices::makeAudioDevices(const LinuxServiceContext& context) {
+    const std::vector<BackendCandidate<AudioDevices>> candidates = {
+        {"unavailable", [] { return std::make_unique<UnavailableAudioDevices>(); }},
+    };
+    return chooseBackend(context.logging, "audio devices", candidates);
+}
+
+std::unique_ptr<WiFi> LinuxServices::makeWiFi(const LinuxServiceContext& context) {
+    const std::vector<BackendCandidate<WiFi>> candidates = {
+        {"unavailable", [] { return std::make_unique<UnavailableWiFi>(); }},
+    };
+    return chooseBackend(context.logging, "Wi-Fi", candidates);
+}
+
+std::unique_ptr<SystemServices> LinuxServices::makeSystemServices(const LinuxServiceContext& context) {
+    const std::vector<BackendCandidate<SystemServices>> candidates = {
+        {"unavailable", [] { return std::make_unique<UnavailableSystemServices>(); }},
+    };
+    return chooseBackend(context.logging, "system services", candidates);
+}
+
+std::unique_ptr<Http> LinuxServices::makeHttp(const LinuxServiceContext& context) {
+    const std::vector<BackendCandidate<Http>> candidates = {
+        {"Qt network", [] { return std::make_unique<LinuxHttp>(); }},
+    };
+    return chooseBackend(context.logging, "HTTP", candidates);
+}
+
+std::unique_ptr<Screens> LinuxServices::makeScreens(const LinuxServiceContext& context) {
+    const std::vector<BackendCandidate<Screens>> candidates = {
+        {"Qt screens", [] { return std::make_unique<LinuxScreens>(); }},
+    };
+    return chooseBackend(context.logging, "screens", candidates);
+}
+
+std::unique_ptr<MainMenu> LinuxServices::makeMainMenu(const LinuxServiceContext& context) {
+    const std::vector<BackendCandidate<MainMenu>> candidates = {
+        {"absent", [] { return std::make_unique<AbsentMainMenu>(); }},
+    };
+    return chooseBackend(context.logging, "main menu", candidates);
+}
+
+std::unique_ptr<GlyphRendering> LinuxServices::makeGlyphRendering(const LinuxServiceContext& context) {
+    const std::vector<BackendCandidate<GlyphRendering>> candidates = {
+        {"one glyph per text", [] { return std::make_unique<SingleGlyphRendering>(); }},
+    };
+    return chooseBackend(context.logging, "glyph rendering", candidates);
+}
+
+} // namespace velto

@@ -1,0 +1,56 @@
+#include "Platform/Sim/SimEventTap.hpp"
+
+namespace velto {
+
+class SimEventTap::Handle final : public EventTapHandle {
+public:
+    explicit Handle(std::shared_ptr<State> state) : state_(std::move(state)) {}
+    ~Handle() override { state_->installed = false; }
+    void setEnabled(bool enabled) override { state_->enabled = enabled; }
+    bool isEnabled() const override { return state_->enabled; }
+
+private:
+    std::shared_ptr<State> state_;
+};
+
+std::unique_ptr<EventTapHandle> SimEventTap::create(std::function<TapDecision(const TapEvent&)> callback,
+                                                    std::string* failureReason) {
+    ++createCount;
+    if (refusal) {
+        if (failureReason) {
+            *failureReason = *refusal;
+        }
+        return nullptr;
+    }
+    state_ = std::make_shared<State>();
+    state_->callback = std::move(callback);
+    return std::make_unique<Handle>(state_);
+}
+
+std::optional<TapDecision> SimEventTap::send(const TapEvent& event) {
+    if (!state_ || !state_->installed || !state_->enabled) {
+        return std::nullopt;
+    }
+    auto callback = state_->callback;
+    return callback(event);
+}
+
+bool SimEventTap::isInstalled() const {
+    return state_ && state_->installed;
+}
+bool SimEventTap::isEnabled() const {
+    return isInstalled() && state_->enabled;
+}
+
+void SimEventTap::disableByTimeout() {
+    if (!isInstalled()) {
+        return;
+    }
+    state_->enabled = false;
+    TapEvent notice;
+    notice.type = TapEventType::tapDisabledByTimeout;
+    auto callback = state_->callback;
+    callback(notice);
+}
+
+} // namespace velto

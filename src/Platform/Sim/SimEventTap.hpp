@@ -1,0 +1,41 @@
+#pragma once
+// The simulated event tap: the test sends events through the installed tap. Test thread only.
+
+#include "Platform/EventTap.hpp"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace velto {
+
+class SimEventTap final : public EventTap {
+public:
+    std::unique_ptr<EventTapHandle> create(std::function<TapDecision(const TapEvent&)> callback,
+                                           std::string* failureReason) override;
+    std::uint64_t currentModifierFlags() const override { return modifierFlags; }
+
+    // Sends an event through the installed tap; none when no tap is installed or it is disabled.
+    std::optional<TapDecision> send(const TapEvent& event);
+    bool isInstalled() const;
+    bool isEnabled() const;
+    // Disables the tap as the system does, and tells the callback.
+    void disableByTimeout();
+
+    std::optional<std::string> refusal; // when set, create fails with this reason
+    std::uint64_t modifierFlags = 0;
+    int createCount = 0;
+
+private:
+    struct State {
+        std::function<TapDecision(const TapEvent&)> callback;
+        bool enabled = true;
+        bool installed = true;
+    };
+    class Handle;
+    std::shared_ptr<State> state_;
+};
+
+} // namespace velto

@@ -1,0 +1,21 @@
+#pragma once
+// The simulated keyboard layout: the test's keys, or the US layout's. Test thread only.
+
+#include "Platform/KeyboardLayout.hpp"
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+
+namespace velto {
+
+class SimKeyboardLayout final : public KeyboardLayout {
+public:
+    std::optional<std::string> characters(std::uint16_t keyCode) const override;
+    bool isCapsLockOn() const override { return capsLockOn; }
+    std::map<std::uint16_t, std::string> keys; // empty: a US layout's letters and digits
+    bool capsLockOn = false;
+};
+
+} // namespace velto
