@@ -27,25 +27,86 @@ struct PreparedKeyword {
 };
 
 struct PreparedItem {
-    bool ready = false;
-    // Every character bit of the title and the keywords: a needle with a bit outside it matches neither.
-    std::uint64_t presence = 0;
-    std::string title;
-    std::vector<std::string> keywords;
     PreparedText titleText;
     std::vector<PreparedKeyword> keywordTexts;
-    bool combinedReady = false;
-    PreparedText combined; // title and keywords joined by spaces, made when first needed
+    PreparedText combined; // title and keywords joined by spaces; empty without keywords
 };
 
-// One per catalogue seen lately (the ordinary one, the glyphs), told apart by size and first and last id.
-// The key only picks the cache; every entry is still checked against its item's texts.
+void prepareItem(const LaunchItem& item, PreparedItem& entry, std::uint64_t& presence) {
+    FuzzyMatcher::prepare(item.title, entry.titleText);
+    entry.keywordTexts.resize(item.keywords.size());
+    presence = entry.titleText.presence;
+    for (std::size_t k = 0; k < item.keywords.size(); ++k) {
+        PreparedKeyword& keyword = entry.keywordTexts[k];
+        FuzzyMatcher::prepare(item.keywords[k], keyword.text);
+        keyword.folded =
+            FuzzyMatcher::prepareQuery(Text::removingWhitespace(Text::lowercased(item.keywords[k])));
+        // A keyword typed out in full scores whatever its text holds, so its own characters count too.
+        presence |= keyword.text.presence | keyword.folded.presence;
+    }
+    if (item.keywords.empty()) {
+        FuzzyMatcher::prepare("", entry.combined);
+    } else {
+        std::string joined = item.title;
+        for (const auto& keyword : item.keywords) {
+            joined += ' ';
+            joined += keyword;
+        }
+        FuzzyMatcher::prepare(joined, entry.combined);
+    }
+}
+
+} // namespace
+
+// The items, and apart from them one mask per item of every character bit of its texts, scanned first:
+// a needle with a bit outside an item's mask matches none of its texts.
+struct PreparedCatalogue::Part {
+    std::vector<std::uint64_t> presence;
+    std::vector<PreparedItem> items;
+};
+
+struct PreparedCatalogueAccess {
+    static PreparedCatalogue wrapping(std::shared_ptr<const PreparedCatalogue::Part> part) {
+        PreparedCatalogue catalogue;
+        catalogue.size_ = part->items.size();
+        catalogue.parts_.push_back(std::move(part));
+        return catalogue;
+    }
+};
+
+PreparedCatalogue::PreparedCatalogue(std::span<const LaunchItem> items) {
+    if (items.empty()) {
+        return;
+    }
+    auto part = std::make_shared<Part>();
+    part->presence.resize(items.size());
+    part->items.resize(items.size());
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        prepareItem(items[i], part->items[i], part->presence[i]);
+    }
+    size_ = items.size();
+    parts_.push_back(std::move(part));
+}
+
+void PreparedCatalogue::append(const PreparedCatalogue& next) {
+    parts_.insert(parts_.end(), next.parts_.begin(), next.parts_.end());
+    size_ += next.size_;
+}
+
+namespace {
+
+// For callers that pass no prepared form: one per catalogue seen lately (the ordinary one, the glyphs),
+// told apart by size and first and last id. The key only picks the cache; every entry is still checked
+// against its item's texts.
 struct CatalogueCache {
     std::size_t size = 0;
     std::string firstID;
     std::string lastID;
     std::uint64_t lastUse = 0;
-    std::vector<PreparedItem> items;
+    std::vector<std::string> titles;
+    std::vector<std::vector<std::string>> keywords;
+    std::vector<bool> ready;
+    std::shared_ptr<PreparedCatalogue::Part> part;
 };
 
 constexpr std::size_t keptCatalogues = 4;
@@ -67,64 +128,70 @@ CatalogueCache& cacheFor(const std::vector<LaunchItem>& catalogue) {
             oldest = &cache;
         }
     }
-    oldest->size = catalogue.size();
+    const std::size_t n = catalogue.size();
+    oldest->size = n;
     oldest->firstID = firstID;
     oldest->lastID = lastID;
     oldest->lastUse = uses;
-    oldest->items.resize(catalogue.size());
+    oldest->titles.resize(n);
+    oldest->keywords.resize(n);
+    oldest->ready.assign(n, false);
+    // A part still shared with an earlier call's catalogue is left to it.
+    if (!oldest->part || oldest->part.use_count() > 1) {
+        oldest->part = std::make_shared<PreparedCatalogue::Part>();
+    }
+    oldest->part->presence.resize(n);
+    oldest->part->items.resize(n);
     return *oldest;
 }
 
-PreparedItem& preparedItem(CatalogueCache& cache, std::size_t index, const LaunchItem& item) {
-    PreparedItem& entry = cache.items[index];
-    if (entry.ready && entry.title == item.title && entry.keywords == item.keywords) {
-        return entry;
+// The catalogue's prepared form, every item checked against the texts it was prepared from.
+PreparedCatalogue checkedPreparedForm(const std::vector<LaunchItem>& catalogue) {
+    CatalogueCache& cache = cacheFor(catalogue);
+    PreparedCatalogue::Part& part = *cache.part;
+    for (std::size_t i = 0; i < catalogue.size(); ++i) {
+        const LaunchItem& item = catalogue[i];
+        if (cache.ready[i] && cache.titles[i] == item.title && cache.keywords[i] == item.keywords) {
+            continue;
+        }
+        cache.titles[i] = item.title;
+        cache.keywords[i] = item.keywords;
+        prepareItem(item, part.items[i], part.presence[i]);
+        cache.ready[i] = true;
     }
-    entry.title = item.title;
-    entry.keywords = item.keywords;
-    FuzzyMatcher::prepare(entry.title, entry.titleText);
-    entry.keywordTexts.resize(entry.keywords.size());
-    for (std::size_t k = 0; k < entry.keywords.size(); ++k) {
-        FuzzyMatcher::prepare(entry.keywords[k], entry.keywordTexts[k].text);
-        entry.keywordTexts[k].folded =
-            FuzzyMatcher::prepareQuery(Text::removingWhitespace(Text::lowercased(entry.keywords[k])));
-    }
-    entry.presence = entry.titleText.presence;
-    for (const auto& keyword : entry.keywordTexts) {
-        entry.presence |= keyword.text.presence;
-    }
-    entry.combinedReady = false;
-    entry.ready = true;
-    return entry;
+    return PreparedCatalogueAccess::wrapping(cache.part);
 }
 
-const PreparedText& combinedText(PreparedItem& entry) {
-    if (!entry.combinedReady) {
-        std::vector<std::string> pieces;
-        pieces.reserve(entry.keywords.size() + 1);
-        pieces.push_back(entry.title);
-        pieces.insert(pieces.end(), entry.keywords.begin(), entry.keywords.end());
-        FuzzyMatcher::prepare(Text::join(pieces, " "), entry.combined);
-        entry.combinedReady = true;
+const PreparedItem& preparedItemAt(const PreparedCatalogue& catalogue, std::size_t index) {
+    for (const auto& part : catalogue.parts()) {
+        if (index < part->items.size()) {
+            return part->items[index];
+        }
+        index -= part->items.size();
     }
-    return entry.combined;
+    return catalogue.parts().back()->items.back(); // not reached: the index is within the catalogue
 }
 
 // --- Scoring -------------------------------------------------------------------------------------------
 
 struct Scored {
     double score = 0;
-    bool onTitle = false; // the positions in `titlePositions` are the row's highlights
+    bool onTitle = false; // the title's match positions are the row's highlights
 };
 
-std::optional<Scored> score(PreparedItem& entry, const PreparedQuery& needle, bool allowingCombined,
-                            std::vector<int>& titlePositions, std::vector<int>& scratch) {
+std::optional<Scored> score(const PreparedItem& entry, const PreparedQuery& needle, bool allowingCombined,
+                            std::vector<int>& scratch) {
     double best = FuzzyMatcher::unmatched;
     bool matched = false;
     bool onTitle = false;
-    const bool mayMatch = (needle.presence & ~entry.presence) == 0;
+    // The title and the keyword texts hold their bits; only the folded keywords may hold more.
+    std::uint64_t textPresence = entry.titleText.presence;
+    for (const auto& keyword : entry.keywordTexts) {
+        textPresence |= keyword.text.presence;
+    }
+    const bool mayMatch = (needle.presence & ~textPresence) == 0;
     if (mayMatch) {
-        if (const auto title = FuzzyMatcher::match(needle, entry.titleText, titlePositions)) {
+        if (const auto title = FuzzyMatcher::match(needle, entry.titleText, scratch)) {
             best = *title;
             matched = true;
             onTitle = true;
@@ -148,8 +215,8 @@ std::optional<Scored> score(PreparedItem& entry, const PreparedQuery& needle, bo
         }
     }
     // Joined with no keywords, the text is the title, which did not match.
-    if (!matched && allowingCombined && !entry.keywords.empty()) {
-        if (const auto joined = FuzzyMatcher::match(needle, combinedText(entry), scratch)) {
+    if (!matched && allowingCombined && !entry.keywordTexts.empty()) {
+        if (const auto joined = FuzzyMatcher::match(needle, entry.combined, scratch)) {
             best = *joined * 0.55;
             matched = true;
         }
@@ -166,8 +233,7 @@ struct Hit {
     double score;
     int rank;
     std::uint32_t index; // in the catalogue
-    std::uint32_t positionsStart;
-    std::uint32_t positionsCount;
+    bool onTitle;        // the title's match positions are the row's highlights
 };
 
 // A usage boost that is not a finite number counts as none: the sort needs finite keys to be an order.
@@ -261,8 +327,6 @@ private:
 
 struct Buffers {
     std::vector<Hit> hits;
-    std::vector<int> positions; // the title positions of every hit, one after another
-    std::vector<int> titlePositions;
     std::vector<int> scratch;
 };
 
@@ -280,7 +344,7 @@ std::vector<SearchResult> recentlyUsed(const std::vector<LaunchItem>& catalogue,
     for (std::size_t i = 0; i < catalogue.size(); ++i) {
         const double boost = finiteOrZero(usage.boost(catalogue[i].id, ""));
         if (boost > 0) {
-            hits.push_back(Hit{boost, 0, static_cast<std::uint32_t>(i), 0, 0});
+            hits.push_back(Hit{boost, 0, static_cast<std::uint32_t>(i), false});
         }
     }
     const std::size_t count = std::min(limit, hits.size());
@@ -319,9 +383,11 @@ int kindRank(LaunchItem::Kind kind) {
     return 0;
 }
 
-std::vector<SearchResult> results(std::string_view query, const std::vector<LaunchItem>& catalogue,
-                                  const std::vector<LaunchItem>& quickActions, const UsageStore& usage,
-                                  int limit) {
+namespace {
+
+std::vector<SearchResult> rank(std::string_view query, const std::vector<LaunchItem>& catalogue,
+                               const PreparedCatalogue* prepared, const std::vector<LaunchItem>& quickActions,
+                               const UsageStore& usage, int limit) {
     const std::size_t cut = limit > 0 ? static_cast<std::size_t>(limit) : 0;
     const std::string trimmed = Text::trimSpaces(query);
     if (trimmed.empty()) {
@@ -333,36 +399,44 @@ std::vector<SearchResult> results(std::string_view query, const std::vector<Laun
 
     Buffers& b = buffers();
     b.hits.clear();
-    b.positions.clear();
+    PreparedCatalogue checked;
+    if (cut > 0 && !catalogue.empty() && (prepared == nullptr || prepared->size() != catalogue.size())) {
+        checked = checkedPreparedForm(catalogue);
+        prepared = &checked;
+    }
     if (cut > 0 && !catalogue.empty()) {
-        CatalogueCache& cache = cacheFor(catalogue);
-        for (std::size_t i = 0; i < catalogue.size(); ++i) {
-            const LaunchItem& item = catalogue[i];
-            PreparedItem& entry = preparedItem(cache, i, item);
-            const auto scored = score(entry, needle, allowingCombined, b.titlePositions, b.scratch);
-            if (!scored) {
-                continue;
+        std::uint32_t index = 0;
+        for (const auto& part : prepared->parts()) {
+            const std::uint64_t* presence = part->presence.data();
+            const std::size_t count = part->presence.size();
+            for (std::size_t k = 0; k < count; ++k, ++index) {
+                if ((needle.presence & ~presence[k]) != 0) {
+                    continue;
+                }
+                const auto scored = score(part->items[k], needle, allowingCombined, b.scratch);
+                if (!scored) {
+                    continue;
+                }
+                const LaunchItem& item = catalogue[index];
+                const double total = scored->score + finiteOrZero(usage.boost(item.id, trimmed));
+                b.hits.push_back(Hit{std::isfinite(total) ? total : scored->score, kindRank(item.kind), index,
+                                     scored->onTitle});
             }
-            const double total = scored->score + finiteOrZero(usage.boost(item.id, trimmed));
-            Hit hit{std::isfinite(total) ? total : scored->score, kindRank(item.kind),
-                    static_cast<std::uint32_t>(i), static_cast<std::uint32_t>(b.positions.size()), 0};
-            if (scored->onTitle) {
-                b.positions.insert(b.positions.end(), b.titlePositions.begin(), b.titlePositions.end());
-                hit.positionsCount = static_cast<std::uint32_t>(b.titlePositions.size());
-            }
-            b.hits.push_back(hit);
         }
     }
 
     Ordering ordering(catalogue);
     ordering.selectFirst(b.hits, std::min(cut, b.hits.size()));
 
+    // The title positions of the rows only: matching a title again gives the same positions.
     std::vector<SearchResult> rows;
     rows.reserve(b.hits.size() + quickActions.size());
     for (const Hit& hit : b.hits) {
-        const auto start = b.positions.begin() + hit.positionsStart;
-        rows.push_back(SearchResult{catalogue[hit.index], hit.score,
-                                    std::vector<int>(start, start + hit.positionsCount)});
+        std::vector<int> positions;
+        if (hit.onTitle) {
+            FuzzyMatcher::match(needle, preparedItemAt(*prepared, hit.index).titleText, positions);
+        }
+        rows.push_back(SearchResult{catalogue[hit.index], hit.score, std::move(positions)});
     }
 
     constexpr double onTop = std::numeric_limits<double>::infinity();
@@ -382,6 +456,21 @@ std::vector<SearchResult> results(std::string_view query, const std::vector<Laun
         }
     }
     return rows;
+}
+
+} // namespace
+
+std::vector<SearchResult> results(std::string_view query, const std::vector<LaunchItem>& catalogue,
+                                  const std::vector<LaunchItem>& quickActions, const UsageStore& usage,
+                                  int limit) {
+    return rank(query, catalogue, nullptr, quickActions, usage, limit);
+}
+
+std::vector<SearchResult> results(std::string_view query, const std::vector<LaunchItem>& catalogue,
+                                  const PreparedCatalogue& prepared,
+                                  const std::vector<LaunchItem>& quickActions, const UsageStore& usage,
+                                  int limit) {
+    return rank(query, catalogue, &prepared, quickActions, usage, limit);
 }
 
 } // namespace velto::SearchEngine
