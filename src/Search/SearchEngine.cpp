@@ -8,6 +8,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <limits>
 #include <optional>
 #include <string>
@@ -32,17 +33,47 @@ struct PreparedItem {
     PreparedText combined; // title and keywords joined by spaces; empty without keywords
 };
 
-void prepareItem(const LaunchItem& item, PreparedItem& entry, std::uint64_t& presence) {
+// What a keystroke reads of every item before it reads the item's texts, if it reads them at all.
+struct ItemSummary {
+    // Every character bit of the title and keywords: a needle with a bit outside it matches none of them.
+    std::uint64_t presence = 0;
+    // Bit n set when a keyword, folded, is n characters long (bit 63: 63 or more).
+    std::uint64_t foldedLengths = 0;
+    std::uint32_t titleLength = 0;
+    std::uint32_t shortestKeyword = 0; // 0 without keywords
+    std::uint32_t combinedLength = 0;  // 0 without keywords
+    std::uint64_t idHash = 0;          // tells the ranking which items may have learned usage
+};
+
+std::uint64_t idHash(std::string_view id) {
+    std::uint64_t hash = 0xcbf29ce484222325ull; // FNV-1a
+    for (const char c : id) {
+        hash = (hash ^ static_cast<unsigned char>(c)) * 0x100000001b3ull;
+    }
+    return hash;
+}
+
+std::uint64_t lengthBit(std::size_t length) {
+    return std::uint64_t{1} << std::min<std::size_t>(length, 63);
+}
+
+void prepareItem(const LaunchItem& item, PreparedItem& entry, ItemSummary& summary) {
     FuzzyMatcher::prepare(item.title, entry.titleText);
     entry.keywordTexts.resize(item.keywords.size());
-    presence = entry.titleText.presence;
+    summary = ItemSummary{};
+    summary.presence = entry.titleText.presence;
+    summary.titleLength = static_cast<std::uint32_t>(entry.titleText.size());
+    summary.idHash = idHash(item.id);
     for (std::size_t k = 0; k < item.keywords.size(); ++k) {
         PreparedKeyword& keyword = entry.keywordTexts[k];
         FuzzyMatcher::prepare(item.keywords[k], keyword.text);
         keyword.folded =
             FuzzyMatcher::prepareQuery(Text::removingWhitespace(Text::lowercased(item.keywords[k])));
         // A keyword typed out in full scores whatever its text holds, so its own characters count too.
-        presence |= keyword.text.presence | keyword.folded.presence;
+        summary.presence |= keyword.text.presence | keyword.folded.presence;
+        summary.foldedLengths |= lengthBit(keyword.folded.size());
+        const auto length = static_cast<std::uint32_t>(keyword.text.size());
+        summary.shortestKeyword = k == 0 ? length : std::min(summary.shortestKeyword, length);
     }
     if (item.keywords.empty()) {
         FuzzyMatcher::prepare("", entry.combined);
@@ -53,15 +84,16 @@ void prepareItem(const LaunchItem& item, PreparedItem& entry, std::uint64_t& pre
             joined += keyword;
         }
         FuzzyMatcher::prepare(joined, entry.combined);
+        summary.combinedLength = static_cast<std::uint32_t>(entry.combined.size());
     }
 }
 
 } // namespace
 
-// The items, and apart from them one mask per item of every character bit of its texts, scanned first:
-// a needle with a bit outside an item's mask matches none of its texts.
+// The items, and apart from them their summaries in one dense array, scanned first: most items are ruled
+// out by their summary alone.
 struct PreparedCatalogue::Part {
-    std::vector<std::uint64_t> presence;
+    std::vector<ItemSummary> summaries;
     std::vector<PreparedItem> items;
 };
 
@@ -79,10 +111,10 @@ PreparedCatalogue::PreparedCatalogue(std::span<const LaunchItem> items) {
         return;
     }
     auto part = std::make_shared<Part>();
-    part->presence.resize(items.size());
+    part->summaries.resize(items.size());
     part->items.resize(items.size());
     for (std::size_t i = 0; i < items.size(); ++i) {
-        prepareItem(items[i], part->items[i], part->presence[i]);
+        prepareItem(items[i], part->items[i], part->summaries[i]);
     }
     size_ = items.size();
     parts_.push_back(std::move(part));
@@ -103,6 +135,7 @@ struct CatalogueCache {
     std::string firstID;
     std::string lastID;
     std::uint64_t lastUse = 0;
+    std::vector<std::string> ids;
     std::vector<std::string> titles;
     std::vector<std::vector<std::string>> keywords;
     std::vector<bool> ready;
@@ -133,6 +166,7 @@ CatalogueCache& cacheFor(const std::vector<LaunchItem>& catalogue) {
     oldest->firstID = firstID;
     oldest->lastID = lastID;
     oldest->lastUse = uses;
+    oldest->ids.resize(n);
     oldest->titles.resize(n);
     oldest->keywords.resize(n);
     oldest->ready.assign(n, false);
@@ -140,7 +174,7 @@ CatalogueCache& cacheFor(const std::vector<LaunchItem>& catalogue) {
     if (!oldest->part || oldest->part.use_count() > 1) {
         oldest->part = std::make_shared<PreparedCatalogue::Part>();
     }
-    oldest->part->presence.resize(n);
+    oldest->part->summaries.resize(n);
     oldest->part->items.resize(n);
     return *oldest;
 }
@@ -151,12 +185,14 @@ PreparedCatalogue checkedPreparedForm(const std::vector<LaunchItem>& catalogue) 
     PreparedCatalogue::Part& part = *cache.part;
     for (std::size_t i = 0; i < catalogue.size(); ++i) {
         const LaunchItem& item = catalogue[i];
-        if (cache.ready[i] && cache.titles[i] == item.title && cache.keywords[i] == item.keywords) {
+        if (cache.ready[i] && cache.titles[i] == item.title && cache.keywords[i] == item.keywords &&
+            cache.ids[i] == item.id) {
             continue;
         }
+        cache.ids[i] = item.id;
         cache.titles[i] = item.title;
         cache.keywords[i] = item.keywords;
-        prepareItem(item, part.items[i], part.presence[i]);
+        prepareItem(item, part.items[i], part.summaries[i]);
         cache.ready[i] = true;
     }
     return PreparedCatalogueAccess::wrapping(cache.part);
@@ -385,6 +421,95 @@ int kindRank(LaunchItem::Kind kind) {
 
 namespace {
 
+// The most a text of `length` characters can score for a needle of n > 0 characters: every character 16
+// plus the largest bonus there is (12 at the start, 10 elsewhere), nothing lost to gaps or a late start,
+// only the unmatched characters' cost.
+double bestPossible(std::size_t n, std::uint32_t length) {
+    if (length < n) {
+        return FuzzyMatcher::unmatched;
+    }
+    return static_cast<double>(28 + 26 * (n - 1)) - 0.35 * static_cast<double>(length - n);
+}
+
+// At least what score() gives the item, from its summary alone.
+double bestPossibleScore(const ItemSummary& summary, std::size_t n, bool allowingCombined) {
+    double best = bestPossible(n, summary.titleLength);
+    if (summary.foldedLengths != 0) { // it has keywords
+        best = std::max(best, bestPossible(n, summary.shortestKeyword) * 0.55);
+        if ((summary.foldedLengths & lengthBit(n)) != 0) {
+            best = std::max(best, 200.0);
+        }
+        if (allowingCombined) {
+            best = std::max(best, bestPossible(n, summary.combinedLength) * 0.55);
+        }
+    }
+    return best;
+}
+
+// Room for the rounding of the bounds' arithmetic: scores are far apart from it.
+constexpr double slack = 1.0;
+
+// What the ranking knows of the usage boosts before asking for an item's: which items may have a record
+// (a filter of their ids' hashes), the largest boost of those, and the item the query is bound to.
+class LearnedUsage {
+public:
+    LearnedUsage(const UsageStore& usage, const std::string& trimmed) {
+        const auto& records = usage.records();
+        if (records.size() > learnedItemsFiltered) {
+            everyItemMay_ = true;
+        }
+        for (const auto& [id, record] : records) {
+            largest_ = std::max(largest_, finiteOrZero(usage.boost(id, trimmed)));
+            if (!everyItemMay_) {
+                add(idHash(id));
+            }
+        }
+        const auto& bindings = usage.bindings();
+        if (const auto bound = bindings.find(UsageStore::normalizedQuery(trimmed)); bound != bindings.end()) {
+            largest_ = std::max(largest_, finiteOrZero(usage.boost(bound->second, trimmed)));
+            add(idHash(bound->second));
+        }
+    }
+
+    // False only for an item whose boost is certainly 0: no record, not bound to the query.
+    bool mayBoost(std::uint64_t hash) const {
+        return everyItemMay_ || ((filter_[slot(hash)] >> bit(hash)) & 1u) != 0;
+    }
+    double largest() const { return largest_; }
+
+private:
+    static constexpr std::size_t learnedItemsFiltered = 4096;
+    static std::size_t slot(std::uint64_t hash) { return static_cast<std::size_t>(hash & 127u); }
+    static unsigned bit(std::uint64_t hash) { return static_cast<unsigned>((hash >> 7) & 63u); }
+    void add(std::uint64_t hash) { filter_[slot(hash)] |= std::uint64_t{1} << bit(hash); }
+
+    std::array<std::uint64_t, 128> filter_{};
+    bool everyItemMay_ = false;
+    double largest_ = 0;
+};
+
+// The `cut` largest totals found so far, the smallest of them on top.
+class Threshold {
+public:
+    explicit Threshold(std::size_t cut) : cut_(cut) {}
+    bool full() const { return totals_.size() >= cut_; }
+    double lowest() const { return totals_.front(); }
+    void offer(double total) {
+        if (!full()) {
+            totals_.push_back(total);
+            std::push_heap(totals_.begin(), totals_.end(), std::greater<>());
+        } else if (total > totals_.front()) {
+            std::pop_heap(totals_.begin(), totals_.end(), std::greater<>());
+            totals_.back() = total;
+            std::push_heap(totals_.begin(), totals_.end(), std::greater<>());
+        }
+    }
+
+private:
+    std::size_t cut_;
+    std::vector<double> totals_;
+};
+
 std::vector<SearchResult> rank(std::string_view query, const std::vector<LaunchItem>& catalogue,
                                const PreparedCatalogue* prepared, const std::vector<LaunchItem>& quickActions,
                                const UsageStore& usage, int limit) {
@@ -405,22 +530,48 @@ std::vector<SearchResult> rank(std::string_view query, const std::vector<LaunchI
         prepared = &checked;
     }
     if (cut > 0 && !catalogue.empty()) {
+        // Once `cut` rows are found, an item whose best possible total is below all of theirs cannot be
+        // among the rows and is passed over without matching. (An empty needle matches everything.)
+        const bool pruning = !needle.empty();
+        Threshold threshold(cut);
+        std::optional<LearnedUsage> learned;
         std::uint32_t index = 0;
         for (const auto& part : prepared->parts()) {
-            const std::uint64_t* presence = part->presence.data();
-            const std::size_t count = part->presence.size();
+            const ItemSummary* summaries = part->summaries.data();
+            const std::size_t count = part->summaries.size();
             for (std::size_t k = 0; k < count; ++k, ++index) {
-                if ((needle.presence & ~presence[k]) != 0) {
+                const ItemSummary& summary = summaries[k];
+                if ((needle.presence & ~summary.presence) != 0) {
                     continue;
+                }
+                std::optional<double> boost;
+                if (pruning && threshold.full()) {
+                    if (!learned) {
+                        learned.emplace(usage, trimmed);
+                    }
+                    const bool mayBoost = learned->mayBoost(summary.idHash);
+                    if (!mayBoost) {
+                        boost = 0.0;
+                    }
+                    const double bound = bestPossibleScore(summary, needle.size(), allowingCombined);
+                    if (bound + (mayBoost ? learned->largest() : 0.0) + slack < threshold.lowest()) {
+                        continue;
+                    }
                 }
                 const auto scored = score(part->items[k], needle, allowingCombined, b.scratch);
                 if (!scored) {
                     continue;
                 }
                 const LaunchItem& item = catalogue[index];
-                const double total = scored->score + finiteOrZero(usage.boost(item.id, trimmed));
-                b.hits.push_back(Hit{std::isfinite(total) ? total : scored->score, kindRank(item.kind), index,
-                                     scored->onTitle});
+                if (!boost) {
+                    boost = finiteOrZero(usage.boost(item.id, trimmed));
+                }
+                const double total = scored->score + *boost;
+                const double value = std::isfinite(total) ? total : scored->score;
+                b.hits.push_back(Hit{value, kindRank(item.kind), index, scored->onTitle});
+                if (pruning) {
+                    threshold.offer(value);
+                }
             }
         }
     }
