@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Times Velto's ranking of lines against single-core `fzf --filter` on the same lines and queries, and prints
-# both whole-process times and their ratio (Velto / fzf: at most 1.0 means Velto is not slower).
+# both whole-process times and their ratio (Velto / fzf: at most 1.0 means Velto is not slower), with
+# fzf on every core beside them for reference, and the worst ratio at the end.
 #
 #   bench/compare-fzf.sh [BUILD_DIR]      default build/default; needs its tool_rank_lines
 #
@@ -50,8 +51,8 @@ for n in "${sizes[@]}"; do
     "$tool" --generate "$n" >"$work/lines-$n.txt"
 done
 
-# 1, 3, 5 and 10 characters.
-queries=(e not termi reportfina)
+# 1, 3, 5 and 10 characters; three-letter queries of common letters match the most lines.
+queries=(e not ean ste ent termi reportfina)
 
 # The median wall time of a command line, in seconds.
 measure() {
@@ -68,8 +69,9 @@ measure() {
     fi
 }
 
-echo "timer: $timer, median of $runs runs; fzf $(fzf --version | awk '{ print $1 }') with GOMAXPROCS=1"
-printf '%-9s %-11s %8s %8s %10s %10s %7s\n' lines query matches "" velto_s fzf_s ratio
+echo "timer: $timer, median of $runs runs; fzf $(fzf --version | awk '{ print $1 }'), single-core with GOMAXPROCS=1"
+printf '%-9s %-11s %8s %8s %10s %10s %7s %12s\n' lines query matches "" velto_s fzf_s ratio fzf_cores_s
+worst=0
 for n in "${sizes[@]}"; do
     file=$work/lines-$n.txt
     for q in "${queries[@]}"; do
@@ -77,8 +79,11 @@ for n in "${sizes[@]}"; do
         fzfMatches=$(GOMAXPROCS=1 fzf --filter "$q" <"$file" | wc -l)
         velto=$(measure "velto-$n-$q" "'$tool' '$q' '$file' > /dev/null")
         fzf=$(measure "fzf-$n-$q" "GOMAXPROCS=1 fzf --filter '$q' < '$file' > /dev/null")
+        fzfCores=$(measure "fzfn-$n-$q" "fzf --filter '$q' < '$file' > /dev/null")
         ratio=$(awk -v a="$velto" -v b="$fzf" 'BEGIN { if (b > 0) printf "%.2f", a / b; else print "-" }')
-        printf '%-9s %-11s %8s %8s %10.3f %10.3f %7s\n' "$n" "$q" "$matches" "($fzfMatches)" "$velto" "$fzf" "$ratio"
+        worst=$(awk -v w="$worst" -v r="$ratio" 'BEGIN { print (r != "-" && r + 0 > w + 0) ? r : w }')
+        printf '%-9s %-11s %8s %8s %10.3f %10.3f %7s %12.3f\n' "$n" "$q" "$matches" "($fzfMatches)" "$velto" "$fzf" "$ratio" "$fzfCores"
     done
 done
 echo "matches: lines Velto lists (fzf's count in parentheses; fzf also folds accents, so it may list more)"
+echo "worst ratio Velto / single-core fzf: $worst ($(nproc) cores for fzf_cores_s)"

@@ -16,6 +16,8 @@
 #include "Search/SearchEngine.hpp"
 #include "Search/UsageStore.hpp"
 
+#include <unicode/utf8.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -32,6 +34,14 @@ bool readFile(const char* path, std::string& out) {
     std::FILE* file = std::fopen(path, "rb");
     if (file == nullptr) {
         return false;
+    }
+    // Read in one piece where the size is known, in chunks otherwise (a pipe).
+    if (std::fseek(file, 0, SEEK_END) == 0) {
+        const long size = std::ftell(file);
+        std::rewind(file);
+        if (size > 0) {
+            out.reserve(static_cast<std::size_t>(size));
+        }
     }
     char buffer[1 << 16];
     std::size_t n = 0;
@@ -76,39 +86,30 @@ private:
     std::string buffer_;
 };
 
-bool isAsciiLine(std::string_view line) {
-    for (const char c : line) {
-        if (static_cast<unsigned char>(c) >= 0x80) {
-            return false;
-        }
-    }
-    return true;
-}
-
-// Whether the needle can be a subsequence of the line's lowercased characters, decided without preparing
-// the line. Every byte of ASCII stands for itself and every other scalar for any one character: each
-// character of the lowercased line then stands for at least one such symbol that covers it, so a line
-// that fails here fails the real test too.
-bool mayMatch(const std::vector<std::uint32_t>& needle, std::string_view lowered) {
+// Whether the needle can be a subsequence of the line's lowercased characters, decided on the line as it
+// is, without lowercasing or preparing it. An ASCII byte stands for its lowercase letter; every other
+// scalar (an ill-formed byte reads as U+FFFD) stands for any one needle character. Lowercasing maps an
+// ASCII letter to its lowercase and nothing else to more than one character, and every character of the
+// lowercased line holds at least one scalar of its own, so a line that fails here fails the real test too.
+bool mayMatch(const std::vector<std::uint32_t>& needle, std::string_view line) {
+    const auto* bytes = reinterpret_cast<const unsigned char*>(line.data());
+    const std::size_t size = line.size();
     std::size_t i = 0;
-    for (const char ch : lowered) {
-        const auto byte = static_cast<unsigned char>(ch);
+    std::size_t next = 0;
+    while (next < size) {
+        const unsigned char byte = bytes[next];
         if (byte < 0x80) {
-            if (byte == needle[i] && ++i == needle.size()) {
+            const auto lower =
+                static_cast<std::uint32_t>((byte >= 'A' && byte <= 'Z') ? byte - 'A' + 'a' : byte);
+            ++next;
+            if (lower == needle[i] && ++i == needle.size()) {
                 return true;
             }
-        } else if ((byte & 0xC0) != 0x80 && ++i == needle.size()) {
-            return true;
+            continue;
         }
-    }
-    return false;
-}
-
-bool mayMatchAsciiLine(const std::vector<std::uint32_t>& needle, std::string_view line) {
-    std::size_t i = 0;
-    for (const char ch : line) {
-        const auto lower = static_cast<std::uint32_t>((ch >= 'A' && ch <= 'Z') ? ch - 'A' + 'a' : ch);
-        if (lower == needle[i] && ++i == needle.size()) {
+        UChar32 scalar = 0;
+        U8_NEXT_OR_FFFD(bytes, next, size, scalar);
+        if (++i == needle.size()) {
             return true;
         }
     }
@@ -130,15 +131,8 @@ int rankWithMatcher(std::string_view query, const std::vector<std::string_view>&
     std::vector<int> positions;
     for (std::size_t i = 0; i < lines.size(); ++i) {
         const std::string_view line = lines[i];
-        if (filters) {
-            if (isAsciiLine(line)) {
-                if (!mayMatchAsciiLine(needle.keys, line)) {
-                    continue;
-                }
-            } else if (!mayMatch(needle.keys, Text::lowercased(line))) {
-                // (Broken UTF-8 is lowercased as the matcher reads it, with U+FFFD in place of bad bytes.)
-                continue;
-            }
+        if (filters && !mayMatch(needle.keys, line)) {
+            continue;
         }
         FuzzyMatcher::prepare(line, text);
         if (const auto score = FuzzyMatcher::match(needle, text, positions)) {

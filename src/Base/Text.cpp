@@ -149,6 +149,34 @@ struct CharacterIteratorLease {
     bool* flag = nullptr;
 };
 
+// Whether every scalar of well-formed text is a character of its own (CR LF aside): none of them joins a
+// neighbour, as combining and spacing marks, joiners, variation selectors, skin tones, prepended marks,
+// Hangul jamo and syllables and regional indicators do. Most text beyond ASCII (accented letters, Greek,
+// Cyrillic, CJK, arrows and symbols) is of this kind, and walking it needs no break iterator. Below U+0300
+// no scalar joins a neighbour.
+bool everyScalarStandsAlone(std::string_view text) {
+    const auto* s = reinterpret_cast<const std::uint8_t*>(text.data());
+    const std::size_t length = text.size();
+    for (std::size_t i = 0; i < length;) {
+        if (s[i] < 0x80) {
+            ++i;
+            continue;
+        }
+        UChar32 c = 0;
+        U8_NEXT(s, i, length, c);
+        if (c < 0) {
+            return false;
+        }
+        if (c >= 0x300) {
+            const auto kind = u_getIntPropertyValue(c, UCHAR_GRAPHEME_CLUSTER_BREAK);
+            if (kind != U_GCB_OTHER && kind != U_GCB_CONTROL) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
 // Calls f(offset, length) for every character in order; f returns false to stop. Byte offsets refer to the
 // text as given: ill-formed bytes are read as U+FFFD by the UTF-8 text provider, never past the end.
 template <typename F> void forEachCharacter(std::string_view text, F&& f) {
@@ -164,6 +192,21 @@ template <typename F> void forEachCharacter(std::string_view text, F&& f) {
                 return;
             }
             i += length;
+        }
+        return;
+    }
+    if (everyScalarStandsAlone(text)) {
+        for (std::size_t i = 0; i < n;) {
+            std::size_t next = i;
+            if (text[i] == '\r' && i + 1 < n && text[i + 1] == '\n') {
+                next = i + 2;
+            } else {
+                nextScalar(text, next);
+            }
+            if (!f(i, next - i)) {
+                return;
+            }
+            i = next;
         }
         return;
     }
@@ -257,18 +300,47 @@ std::string normalizeValid(std::string_view text, bool compose) {
 
 enum class CaseOperation { lower, upper, fold };
 
-std::string mapCaseValid(std::string_view text, CaseOperation operation) {
+// Lowercases well-formed text scalar by scalar, which gives the root locale's full mapping for every scalar
+// but two: the capital I with dot above, whose lowercase is two scalars, and the capital sigma, whose
+// lowercase depends on its place in the word. False, with `out` unspecified, when the text holds either.
+bool lowercaseByScalar(std::string_view text, std::string& out) {
+    out.clear();
+    out.reserve(text.size());
+    const auto* s = reinterpret_cast<const std::uint8_t*>(text.data());
+    const std::size_t length = text.size();
+    for (std::size_t i = 0; i < length;) {
+        if (s[i] < 0x80) {
+            out.push_back(asciiLower(static_cast<char>(s[i])));
+            ++i;
+            continue;
+        }
+        UChar32 c = 0;
+        U8_NEXT(s, i, length, c);
+        if (c < 0 || c == 0x130 || c == 0x3A3) {
+            return false;
+        }
+        appendUtf8(out, static_cast<char32_t>(u_tolower(c)));
+    }
+    return true;
+}
+
+// Maps into `out`, reusing its storage.
+void mapCaseValid(std::string_view text, CaseOperation operation, std::string& out) {
     if (isAscii(text)) {
-        std::string out(text);
+        out.assign(text);
         for (char& c : out) {
             c = operation == CaseOperation::upper ? asciiUpper(c) : asciiLower(c);
         }
-        return out;
+        return;
     }
     if (!fitsIcu(text)) {
-        return std::string(text);
+        out.assign(text);
+        return;
     }
-    std::string out;
+    if (operation == CaseOperation::lower && lowercaseByScalar(text, out)) {
+        return;
+    }
+    out.clear();
     out.reserve(text.size());
     icu::StringByteSink<std::string> sink(&out);
     UErrorCode status = U_ZERO_ERROR;
@@ -285,8 +357,13 @@ std::string mapCaseValid(std::string_view text, CaseOperation operation) {
         break;
     }
     if (U_FAILURE(status)) {
-        return std::string(text);
+        out.assign(text);
     }
+}
+
+std::string mapCaseValid(std::string_view text, CaseOperation operation) {
+    std::string out;
+    mapCaseValid(text, operation, out);
     return out;
 }
 
@@ -526,12 +603,17 @@ std::string trimWhitespaceAndNewlines(std::string_view text) {
 
 std::vector<CharacterRange> characterRanges(std::string_view text) {
     std::vector<CharacterRange> ranges;
-    ranges.reserve(text.size());
+    characterRanges(text, ranges);
+    return ranges;
+}
+
+void characterRanges(std::string_view text, std::vector<CharacterRange>& out) {
+    out.clear();
+    out.reserve(text.size());
     forEachCharacter(text, [&](std::size_t offset, std::size_t length) {
-        ranges.push_back({offset, length});
+        out.push_back({offset, length});
         return true;
     });
-    return ranges;
 }
 
 std::vector<std::string> characters(std::string_view text) {
@@ -769,6 +851,14 @@ bool canonicallyEqual(std::string_view a, std::string_view b) {
 std::string lowercased(std::string_view text) {
     return withValidUtf8(text,
                          [](std::string_view valid) { return mapCaseValid(valid, CaseOperation::lower); });
+}
+
+void lowercased(std::string_view text, std::string& out) {
+    if (isValidUtf8(text)) {
+        mapCaseValid(text, CaseOperation::lower, out);
+    } else {
+        mapCaseValid(decodeUtf8Lossy(text), CaseOperation::lower, out);
+    }
 }
 
 std::string uppercased(std::string_view text) {

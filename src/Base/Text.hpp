@@ -40,6 +40,8 @@ struct CharacterRange {
 // Ranges tile the text as given; ill-formed bytes count as U+FFFD, so the offsets stay valid for the input.
 // Functions below that give text back (characters, prefixCharacters, ...) give its lossy decoding instead.
 std::vector<CharacterRange> characterRanges(std::string_view text);
+// The same into `out`, reusing its storage: for callers that walk many texts in a row.
+void characterRanges(std::string_view text, std::vector<CharacterRange>& out);
 // The characters as separate strings, in order.
 std::vector<std::string> characters(std::string_view text);
 std::size_t characterCount(std::string_view text);
@@ -75,6 +77,8 @@ std::string nfd(std::string_view text);
 bool canonicallyEqual(std::string_view a, std::string_view b);
 // Case mapping in the root locale: a Turkish user's "I" still lower-cases to "i".
 std::string lowercased(std::string_view text);
+// The same into `out`, reusing its storage.
+void lowercased(std::string_view text, std::string& out);
 std::string uppercased(std::string_view text);
 // Every word (a run of characters between whitespace) with its first cased letter in title case and the
 // rest of it lower-cased, both in the given locale (ICU locale id): "HTML export" is "Html Export", "2fast"

@@ -394,8 +394,12 @@ void prepare(std::string_view candidate, PreparedText& out) {
         decoded = Text::decodeUtf8Lossy(candidate);
         candidate = decoded;
     }
-    const std::string lowered = Text::lowercased(candidate);
-    const std::vector<Text::CharacterRange> loweredCharacters = Text::characterRanges(lowered);
+    // Kept per thread: preparing a catalogue or a file of lines prepares text after text.
+    thread_local std::string lowered;
+    thread_local std::vector<Text::CharacterRange> loweredCharacters;
+    thread_local std::vector<Text::CharacterRange> ownCharacters;
+    Text::lowercased(candidate, lowered);
+    Text::characterRanges(lowered, loweredCharacters);
     // Upper- and lowercase ASCII letters are alike to the character boundaries, so when lowercasing changed
     // nothing else the text has the boundaries of its lowercased form.
     const bool onlyAsciiLettersChanged = onlyAsciiLettersLowered(candidate, lowered);
@@ -413,8 +417,11 @@ void prepare(std::string_view candidate, PreparedText& out) {
     }
 
     // The bonuses come from the text with its case unchanged.
-    const std::vector<Text::CharacterRange> originalCharacters =
-        onlyAsciiLettersChanged ? loweredCharacters : Text::characterRanges(candidate);
+    if (!onlyAsciiLettersChanged) {
+        Text::characterRanges(candidate, ownCharacters);
+    }
+    const std::vector<Text::CharacterRange>& originalCharacters =
+        onlyAsciiLettersChanged ? loweredCharacters : ownCharacters;
     std::uint8_t previous = 0;
     for (std::size_t j = 0; j < originalCharacters.size() && j < m; ++j) {
         const auto& range = originalCharacters[j];

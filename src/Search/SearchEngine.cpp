@@ -8,6 +8,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <limits>
 #include <optional>
 #include <string>
@@ -27,25 +28,118 @@ struct PreparedKeyword {
 };
 
 struct PreparedItem {
-    bool ready = false;
-    // Every character bit of the title and the keywords: a needle with a bit outside it matches neither.
-    std::uint64_t presence = 0;
-    std::string title;
-    std::vector<std::string> keywords;
     PreparedText titleText;
     std::vector<PreparedKeyword> keywordTexts;
-    bool combinedReady = false;
-    PreparedText combined; // title and keywords joined by spaces, made when first needed
+    PreparedText combined; // title and keywords joined by spaces; empty without keywords
 };
 
-// One per catalogue seen lately (the ordinary one, the glyphs), told apart by size and first and last id.
-// The key only picks the cache; every entry is still checked against its item's texts.
+// What a keystroke reads of every item before it reads the item's texts, if it reads them at all.
+struct ItemSummary {
+    // Every character bit of the title and keywords: a needle with a bit outside it matches none of them.
+    std::uint64_t presence = 0;
+    // Bit n set when a keyword, folded, is n characters long (bit 63: 63 or more).
+    std::uint64_t foldedLengths = 0;
+    std::uint32_t titleLength = 0;
+    std::uint32_t shortestKeyword = 0; // 0 without keywords
+    std::uint32_t combinedLength = 0;  // 0 without keywords
+    std::uint64_t idHash = 0;          // tells the ranking which items may have learned usage
+};
+
+std::uint64_t idHash(std::string_view id) {
+    std::uint64_t hash = 0xcbf29ce484222325ull; // FNV-1a
+    for (const char c : id) {
+        hash = (hash ^ static_cast<unsigned char>(c)) * 0x100000001b3ull;
+    }
+    return hash;
+}
+
+std::uint64_t lengthBit(std::size_t length) {
+    return std::uint64_t{1} << std::min<std::size_t>(length, 63);
+}
+
+void prepareItem(const LaunchItem& item, PreparedItem& entry, ItemSummary& summary) {
+    FuzzyMatcher::prepare(item.title, entry.titleText);
+    entry.keywordTexts.resize(item.keywords.size());
+    summary = ItemSummary{};
+    summary.presence = entry.titleText.presence;
+    summary.titleLength = static_cast<std::uint32_t>(entry.titleText.size());
+    summary.idHash = idHash(item.id);
+    for (std::size_t k = 0; k < item.keywords.size(); ++k) {
+        PreparedKeyword& keyword = entry.keywordTexts[k];
+        FuzzyMatcher::prepare(item.keywords[k], keyword.text);
+        keyword.folded =
+            FuzzyMatcher::prepareQuery(Text::removingWhitespace(Text::lowercased(item.keywords[k])));
+        // A keyword typed out in full scores whatever its text holds, so its own characters count too.
+        summary.presence |= keyword.text.presence | keyword.folded.presence;
+        summary.foldedLengths |= lengthBit(keyword.folded.size());
+        const auto length = static_cast<std::uint32_t>(keyword.text.size());
+        summary.shortestKeyword = k == 0 ? length : std::min(summary.shortestKeyword, length);
+    }
+    if (item.keywords.empty()) {
+        FuzzyMatcher::prepare("", entry.combined);
+    } else {
+        std::string joined = item.title;
+        for (const auto& keyword : item.keywords) {
+            joined += ' ';
+            joined += keyword;
+        }
+        FuzzyMatcher::prepare(joined, entry.combined);
+        summary.combinedLength = static_cast<std::uint32_t>(entry.combined.size());
+    }
+}
+
+} // namespace
+
+// The items, and apart from them their summaries in one dense array, scanned first: most items are ruled
+// out by their summary alone.
+struct PreparedCatalogue::Part {
+    std::vector<ItemSummary> summaries;
+    std::vector<PreparedItem> items;
+};
+
+struct PreparedCatalogueAccess {
+    static PreparedCatalogue wrapping(std::shared_ptr<const PreparedCatalogue::Part> part) {
+        PreparedCatalogue catalogue;
+        catalogue.size_ = part->items.size();
+        catalogue.parts_.push_back(std::move(part));
+        return catalogue;
+    }
+};
+
+PreparedCatalogue::PreparedCatalogue(std::span<const LaunchItem> items) {
+    if (items.empty()) {
+        return;
+    }
+    auto part = std::make_shared<Part>();
+    part->summaries.resize(items.size());
+    part->items.resize(items.size());
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        prepareItem(items[i], part->items[i], part->summaries[i]);
+    }
+    size_ = items.size();
+    parts_.push_back(std::move(part));
+}
+
+void PreparedCatalogue::append(const PreparedCatalogue& next) {
+    parts_.insert(parts_.end(), next.parts_.begin(), next.parts_.end());
+    size_ += next.size_;
+}
+
+namespace {
+
+// For callers that pass no prepared form: one per catalogue seen lately (the ordinary one, the glyphs),
+// told apart by size and first and last id. The key only picks the cache; every entry is still checked
+// against its item's texts.
 struct CatalogueCache {
     std::size_t size = 0;
     std::string firstID;
     std::string lastID;
     std::uint64_t lastUse = 0;
-    std::vector<PreparedItem> items;
+    std::vector<std::string> ids;
+    std::vector<std::string> titles;
+    std::vector<std::vector<std::string>> keywords;
+    std::vector<bool> ready;
+    std::shared_ptr<PreparedCatalogue::Part> part;
 };
 
 constexpr std::size_t keptCatalogues = 4;
@@ -67,64 +161,73 @@ CatalogueCache& cacheFor(const std::vector<LaunchItem>& catalogue) {
             oldest = &cache;
         }
     }
-    oldest->size = catalogue.size();
+    const std::size_t n = catalogue.size();
+    oldest->size = n;
     oldest->firstID = firstID;
     oldest->lastID = lastID;
     oldest->lastUse = uses;
-    oldest->items.resize(catalogue.size());
+    oldest->ids.resize(n);
+    oldest->titles.resize(n);
+    oldest->keywords.resize(n);
+    oldest->ready.assign(n, false);
+    // A part still shared with an earlier call's catalogue is left to it.
+    if (!oldest->part || oldest->part.use_count() > 1) {
+        oldest->part = std::make_shared<PreparedCatalogue::Part>();
+    }
+    oldest->part->summaries.resize(n);
+    oldest->part->items.resize(n);
     return *oldest;
 }
 
-PreparedItem& preparedItem(CatalogueCache& cache, std::size_t index, const LaunchItem& item) {
-    PreparedItem& entry = cache.items[index];
-    if (entry.ready && entry.title == item.title && entry.keywords == item.keywords) {
-        return entry;
+// The catalogue's prepared form, every item checked against the texts it was prepared from.
+PreparedCatalogue checkedPreparedForm(const std::vector<LaunchItem>& catalogue) {
+    CatalogueCache& cache = cacheFor(catalogue);
+    PreparedCatalogue::Part& part = *cache.part;
+    for (std::size_t i = 0; i < catalogue.size(); ++i) {
+        const LaunchItem& item = catalogue[i];
+        if (cache.ready[i] && cache.titles[i] == item.title && cache.keywords[i] == item.keywords &&
+            cache.ids[i] == item.id) {
+            continue;
+        }
+        cache.ids[i] = item.id;
+        cache.titles[i] = item.title;
+        cache.keywords[i] = item.keywords;
+        prepareItem(item, part.items[i], part.summaries[i]);
+        cache.ready[i] = true;
     }
-    entry.title = item.title;
-    entry.keywords = item.keywords;
-    FuzzyMatcher::prepare(entry.title, entry.titleText);
-    entry.keywordTexts.resize(entry.keywords.size());
-    for (std::size_t k = 0; k < entry.keywords.size(); ++k) {
-        FuzzyMatcher::prepare(entry.keywords[k], entry.keywordTexts[k].text);
-        entry.keywordTexts[k].folded =
-            FuzzyMatcher::prepareQuery(Text::removingWhitespace(Text::lowercased(entry.keywords[k])));
-    }
-    entry.presence = entry.titleText.presence;
-    for (const auto& keyword : entry.keywordTexts) {
-        entry.presence |= keyword.text.presence;
-    }
-    entry.combinedReady = false;
-    entry.ready = true;
-    return entry;
+    return PreparedCatalogueAccess::wrapping(cache.part);
 }
 
-const PreparedText& combinedText(PreparedItem& entry) {
-    if (!entry.combinedReady) {
-        std::vector<std::string> pieces;
-        pieces.reserve(entry.keywords.size() + 1);
-        pieces.push_back(entry.title);
-        pieces.insert(pieces.end(), entry.keywords.begin(), entry.keywords.end());
-        FuzzyMatcher::prepare(Text::join(pieces, " "), entry.combined);
-        entry.combinedReady = true;
+const PreparedItem& preparedItemAt(const PreparedCatalogue& catalogue, std::size_t index) {
+    for (const auto& part : catalogue.parts()) {
+        if (index < part->items.size()) {
+            return part->items[index];
+        }
+        index -= part->items.size();
     }
-    return entry.combined;
+    return catalogue.parts().back()->items.back(); // not reached: the index is within the catalogue
 }
 
 // --- Scoring -------------------------------------------------------------------------------------------
 
 struct Scored {
     double score = 0;
-    bool onTitle = false; // the positions in `titlePositions` are the row's highlights
+    bool onTitle = false; // the title's match positions are the row's highlights
 };
 
-std::optional<Scored> score(PreparedItem& entry, const PreparedQuery& needle, bool allowingCombined,
-                            std::vector<int>& titlePositions, std::vector<int>& scratch) {
+std::optional<Scored> score(const PreparedItem& entry, const PreparedQuery& needle, bool allowingCombined,
+                            std::vector<int>& scratch) {
     double best = FuzzyMatcher::unmatched;
     bool matched = false;
     bool onTitle = false;
-    const bool mayMatch = (needle.presence & ~entry.presence) == 0;
+    // The title and the keyword texts hold their bits; only the folded keywords may hold more.
+    std::uint64_t textPresence = entry.titleText.presence;
+    for (const auto& keyword : entry.keywordTexts) {
+        textPresence |= keyword.text.presence;
+    }
+    const bool mayMatch = (needle.presence & ~textPresence) == 0;
     if (mayMatch) {
-        if (const auto title = FuzzyMatcher::match(needle, entry.titleText, titlePositions)) {
+        if (const auto title = FuzzyMatcher::match(needle, entry.titleText, scratch)) {
             best = *title;
             matched = true;
             onTitle = true;
@@ -148,8 +251,8 @@ std::optional<Scored> score(PreparedItem& entry, const PreparedQuery& needle, bo
         }
     }
     // Joined with no keywords, the text is the title, which did not match.
-    if (!matched && allowingCombined && !entry.keywords.empty()) {
-        if (const auto joined = FuzzyMatcher::match(needle, combinedText(entry), scratch)) {
+    if (!matched && allowingCombined && !entry.keywordTexts.empty()) {
+        if (const auto joined = FuzzyMatcher::match(needle, entry.combined, scratch)) {
             best = *joined * 0.55;
             matched = true;
         }
@@ -166,8 +269,7 @@ struct Hit {
     double score;
     int rank;
     std::uint32_t index; // in the catalogue
-    std::uint32_t positionsStart;
-    std::uint32_t positionsCount;
+    bool onTitle;        // the title's match positions are the row's highlights
 };
 
 // A usage boost that is not a finite number counts as none: the sort needs finite keys to be an order.
@@ -261,8 +363,6 @@ private:
 
 struct Buffers {
     std::vector<Hit> hits;
-    std::vector<int> positions; // the title positions of every hit, one after another
-    std::vector<int> titlePositions;
     std::vector<int> scratch;
 };
 
@@ -280,7 +380,7 @@ std::vector<SearchResult> recentlyUsed(const std::vector<LaunchItem>& catalogue,
     for (std::size_t i = 0; i < catalogue.size(); ++i) {
         const double boost = finiteOrZero(usage.boost(catalogue[i].id, ""));
         if (boost > 0) {
-            hits.push_back(Hit{boost, 0, static_cast<std::uint32_t>(i), 0, 0});
+            hits.push_back(Hit{boost, 0, static_cast<std::uint32_t>(i), false});
         }
     }
     const std::size_t count = std::min(limit, hits.size());
@@ -319,9 +419,100 @@ int kindRank(LaunchItem::Kind kind) {
     return 0;
 }
 
-std::vector<SearchResult> results(std::string_view query, const std::vector<LaunchItem>& catalogue,
-                                  const std::vector<LaunchItem>& quickActions, const UsageStore& usage,
-                                  int limit) {
+namespace {
+
+// The most a text of `length` characters can score for a needle of n > 0 characters: every character 16
+// plus the largest bonus there is (12 at the start, 10 elsewhere), nothing lost to gaps or a late start,
+// only the unmatched characters' cost.
+double bestPossible(std::size_t n, std::uint32_t length) {
+    if (length < n) {
+        return FuzzyMatcher::unmatched;
+    }
+    return static_cast<double>(28 + 26 * (n - 1)) - 0.35 * static_cast<double>(length - n);
+}
+
+// At least what score() gives the item, from its summary alone.
+double bestPossibleScore(const ItemSummary& summary, std::size_t n, bool allowingCombined) {
+    double best = bestPossible(n, summary.titleLength);
+    if (summary.foldedLengths != 0) { // it has keywords
+        best = std::max(best, bestPossible(n, summary.shortestKeyword) * 0.55);
+        if ((summary.foldedLengths & lengthBit(n)) != 0) {
+            best = std::max(best, 200.0);
+        }
+        if (allowingCombined) {
+            best = std::max(best, bestPossible(n, summary.combinedLength) * 0.55);
+        }
+    }
+    return best;
+}
+
+// Room for the rounding of the bounds' arithmetic: scores are far apart from it.
+constexpr double slack = 1.0;
+
+// What the ranking knows of the usage boosts before asking for an item's: which items may have a record
+// (a filter of their ids' hashes), the largest boost of those, and the item the query is bound to.
+class LearnedUsage {
+public:
+    LearnedUsage(const UsageStore& usage, const std::string& trimmed) {
+        const auto& records = usage.records();
+        if (records.size() > learnedItemsFiltered) {
+            everyItemMay_ = true;
+        }
+        for (const auto& [id, record] : records) {
+            largest_ = std::max(largest_, finiteOrZero(usage.boost(id, trimmed)));
+            if (!everyItemMay_) {
+                add(idHash(id));
+            }
+        }
+        const auto& bindings = usage.bindings();
+        if (const auto bound = bindings.find(UsageStore::normalizedQuery(trimmed)); bound != bindings.end()) {
+            largest_ = std::max(largest_, finiteOrZero(usage.boost(bound->second, trimmed)));
+            add(idHash(bound->second));
+        }
+    }
+
+    // False only for an item whose boost is certainly 0: no record, not bound to the query.
+    bool mayBoost(std::uint64_t hash) const {
+        return everyItemMay_ || ((filter_[slot(hash)] >> bit(hash)) & 1u) != 0;
+    }
+    double largest() const { return largest_; }
+
+private:
+    static constexpr std::size_t learnedItemsFiltered = 4096;
+    static std::size_t slot(std::uint64_t hash) { return static_cast<std::size_t>(hash & 127u); }
+    static unsigned bit(std::uint64_t hash) { return static_cast<unsigned>((hash >> 7) & 63u); }
+    void add(std::uint64_t hash) { filter_[slot(hash)] |= std::uint64_t{1} << bit(hash); }
+
+    std::array<std::uint64_t, 128> filter_{};
+    bool everyItemMay_ = false;
+    double largest_ = 0;
+};
+
+// The `cut` largest totals found so far, the smallest of them on top.
+class Threshold {
+public:
+    explicit Threshold(std::size_t cut) : cut_(cut) {}
+    bool full() const { return totals_.size() >= cut_; }
+    double lowest() const { return totals_.front(); }
+    void offer(double total) {
+        if (!full()) {
+            totals_.push_back(total);
+            std::push_heap(totals_.begin(), totals_.end(), std::greater<>());
+        } else if (total > totals_.front()) {
+            std::pop_heap(totals_.begin(), totals_.end(), std::greater<>());
+            totals_.back() = total;
+            std::push_heap(totals_.begin(), totals_.end(), std::greater<>());
+        }
+    }
+
+private:
+    std::size_t cut_;
+    std::vector<double> totals_;
+};
+
+std::vector<SearchResult> rank(std::string_view query, const std::vector<LaunchItem>& catalogue,
+                               const PreparedCatalogue* prepared, const std::vector<LaunchItem>& quickActions,
+                               const UsageStore& usage, int limit) {
     const std::size_t cut = limit > 0 ? static_cast<std::size_t>(limit) : 0;
     const std::string trimmed = Text::trimSpaces(query);
     if (trimmed.empty()) {
@@ -333,36 +524,70 @@ std::vector<SearchResult> results(std::string_view query, const std::vector<Laun
 
     Buffers& b = buffers();
     b.hits.clear();
-    b.positions.clear();
+    PreparedCatalogue checked;
+    if (cut > 0 && !catalogue.empty() && (prepared == nullptr || prepared->size() != catalogue.size())) {
+        checked = checkedPreparedForm(catalogue);
+        prepared = &checked;
+    }
     if (cut > 0 && !catalogue.empty()) {
-        CatalogueCache& cache = cacheFor(catalogue);
-        for (std::size_t i = 0; i < catalogue.size(); ++i) {
-            const LaunchItem& item = catalogue[i];
-            PreparedItem& entry = preparedItem(cache, i, item);
-            const auto scored = score(entry, needle, allowingCombined, b.titlePositions, b.scratch);
-            if (!scored) {
-                continue;
+        // Once `cut` rows are found, an item whose best possible total is below all of theirs cannot be
+        // among the rows and is passed over without matching. (An empty needle matches everything.)
+        const bool pruning = !needle.empty();
+        Threshold threshold(cut);
+        std::optional<LearnedUsage> learned;
+        std::uint32_t index = 0;
+        for (const auto& part : prepared->parts()) {
+            const ItemSummary* summaries = part->summaries.data();
+            const std::size_t count = part->summaries.size();
+            for (std::size_t k = 0; k < count; ++k, ++index) {
+                const ItemSummary& summary = summaries[k];
+                if ((needle.presence & ~summary.presence) != 0) {
+                    continue;
+                }
+                std::optional<double> boost;
+                if (pruning && threshold.full()) {
+                    if (!learned) {
+                        learned.emplace(usage, trimmed);
+                    }
+                    const bool mayBoost = learned->mayBoost(summary.idHash);
+                    if (!mayBoost) {
+                        boost = 0.0;
+                    }
+                    const double bound = bestPossibleScore(summary, needle.size(), allowingCombined);
+                    if (bound + (mayBoost ? learned->largest() : 0.0) + slack < threshold.lowest()) {
+                        continue;
+                    }
+                }
+                const auto scored = score(part->items[k], needle, allowingCombined, b.scratch);
+                if (!scored) {
+                    continue;
+                }
+                const LaunchItem& item = catalogue[index];
+                if (!boost) {
+                    boost = finiteOrZero(usage.boost(item.id, trimmed));
+                }
+                const double total = scored->score + *boost;
+                const double value = std::isfinite(total) ? total : scored->score;
+                b.hits.push_back(Hit{value, kindRank(item.kind), index, scored->onTitle});
+                if (pruning) {
+                    threshold.offer(value);
+                }
             }
-            const double total = scored->score + finiteOrZero(usage.boost(item.id, trimmed));
-            Hit hit{std::isfinite(total) ? total : scored->score, kindRank(item.kind),
-                    static_cast<std::uint32_t>(i), static_cast<std::uint32_t>(b.positions.size()), 0};
-            if (scored->onTitle) {
-                b.positions.insert(b.positions.end(), b.titlePositions.begin(), b.titlePositions.end());
-                hit.positionsCount = static_cast<std::uint32_t>(b.titlePositions.size());
-            }
-            b.hits.push_back(hit);
         }
     }
 
     Ordering ordering(catalogue);
     ordering.selectFirst(b.hits, std::min(cut, b.hits.size()));
 
+    // The title positions of the rows only: matching a title again gives the same positions.
     std::vector<SearchResult> rows;
     rows.reserve(b.hits.size() + quickActions.size());
     for (const Hit& hit : b.hits) {
-        const auto start = b.positions.begin() + hit.positionsStart;
-        rows.push_back(SearchResult{catalogue[hit.index], hit.score,
-                                    std::vector<int>(start, start + hit.positionsCount)});
+        std::vector<int> positions;
+        if (hit.onTitle) {
+            FuzzyMatcher::match(needle, preparedItemAt(*prepared, hit.index).titleText, positions);
+        }
+        rows.push_back(SearchResult{catalogue[hit.index], hit.score, std::move(positions)});
     }
 
     constexpr double onTop = std::numeric_limits<double>::infinity();
@@ -382,6 +607,21 @@ std::vector<SearchResult> results(std::string_view query, const std::vector<Laun
         }
     }
     return rows;
+}
+
+} // namespace
+
+std::vector<SearchResult> results(std::string_view query, const std::vector<LaunchItem>& catalogue,
+                                  const std::vector<LaunchItem>& quickActions, const UsageStore& usage,
+                                  int limit) {
+    return rank(query, catalogue, nullptr, quickActions, usage, limit);
+}
+
+std::vector<SearchResult> results(std::string_view query, const std::vector<LaunchItem>& catalogue,
+                                  const PreparedCatalogue& prepared,
+                                  const std::vector<LaunchItem>& quickActions, const UsageStore& usage,
+                                  int limit) {
+    return rank(query, catalogue, &prepared, quickActions, usage, limit);
 }
 
 } // namespace velto::SearchEngine

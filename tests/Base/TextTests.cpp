@@ -1,9 +1,16 @@
 #include "Base/Text.hpp"
 
 #include <gtest/gtest.h>
+#include <unicode/brkiter.h>
+#include <unicode/bytestream.h>
+#include <unicode/casemap.h>
 #include <unicode/locid.h>
+#include <unicode/uchar.h>
+#include <unicode/utext.h>
 
 #include <algorithm>
+#include <memory>
+#include <random>
 #include <string>
 #include <thread>
 #include <vector>
@@ -146,6 +153,93 @@ TEST(TextCharacters, ExtendedGraphemeClusters) {
             offset += character.size();
         }
         EXPECT_EQ(Text::characterRanges(c.text), expectedRanges) << c.text;
+    }
+}
+
+// What ICU's own character iterator and root lowercasing give, to hold the walks that take shortcuts to.
+std::vector<CharacterRange> icuCharacterRanges(const std::string& text) {
+    UErrorCode status = U_ZERO_ERROR;
+    std::unique_ptr<icu::BreakIterator> it(
+        icu::BreakIterator::createCharacterInstance(icu::Locale::getRoot(), status));
+    UText ut = UTEXT_INITIALIZER;
+    utext_openUTF8(&ut, text.data(), static_cast<int64_t>(text.size()), &status);
+    it->setText(&ut, status);
+    std::vector<CharacterRange> ranges;
+    for (int32_t start = it->first(), end = it->next(); end != icu::BreakIterator::DONE;
+         start = end, end = it->next()) {
+        ranges.push_back({static_cast<std::size_t>(start), static_cast<std::size_t>(end - start)});
+    }
+    utext_close(&ut);
+    EXPECT_TRUE(U_SUCCESS(status));
+    return ranges;
+}
+
+std::string icuLowercased(const std::string& text) {
+    std::string out;
+    icu::StringByteSink<std::string> sink(&out);
+    UErrorCode status = U_ZERO_ERROR;
+    icu::CaseMap::utf8ToLower("", 0, icu::StringPiece(text.data(), static_cast<int32_t>(text.size())), sink,
+                              nullptr, status);
+    EXPECT_TRUE(U_SUCCESS(status));
+    return out;
+}
+
+std::string utf8(const std::u32string& scalars) {
+    return Text::fromUtf32(scalars);
+}
+
+TEST(TextCharacters, WalksAndLowercasingAgreeWithICUOnEveryKindOfText) {
+    // Texts that join scalars into one character (combining, joining, variation, Hangul, flags, prepended
+    // and spacing marks) next to texts whose every scalar stands alone, and the case mappings that depend
+    // on more than one scalar.
+    const std::vector<std::string> texts = {
+        "Caf\u00E9 \u25B8 Men\u00FC \u2026", // accented letters, an arrow, an ellipsis
+        "Cafe\u0301",                        // combining acute
+        "\u65E5\u672C\u8A9E\u5165\u529B",    // CJK
+        "\u0395\u03BB\u03BB\u03B7\u03BD\u03B9\u039A\u039F\u03A3 \u039F\u03A3\u039F\u03A3", // Greek, final
+                                                                                           // sigma
+        "\u0130stanbul \u0131",                         // dotted capital I, dotless i
+        "\U0001F600 \U0001F44D\U0001F3FD",              // emoji, then one with a skin tone
+        "\u2764\uFE0F x",                               // variation selector
+        "\U0001F468\u200D\U0001F469\u200D\U0001F467",   // ZWJ sequence
+        "\U0001F1F8\U0001F1EA\U0001F1E9",               // regional indicators
+        "\u1100\u1161\u11A8 \uAC00\uAC01",              // Hangul jamo and syllables
+        "\u0600\u0661 \u0928\u093F \u0915\u094D\u0937", // prepended mark, spacing mark, virama
+        "a\r\nb\u00E9\r\n\u00C9\n\r",                   // CR LF beside text beyond ASCII
+        "\u00AD\u200B\u200E\uFEFFx\u0007\u00E9",        // format and control characters
+        "\u212A\u212B\u2126 \u1E9E \u01C5 \u2160", // Kelvin, Angstrom, Ohm, capital sharp s, titlecase, Roman
+        "\U00010400\U00010428 \U0001E900",         // letters beyond the BMP with case
+        "x\xC3(\xE2\x82 \xC3\xA9\xF0\x9F\x98",     // ill-formed bytes
+    };
+    for (const auto& text : texts) {
+        EXPECT_EQ(Text::characterRanges(text), icuCharacterRanges(text)) << text;
+        if (Text::isValidUtf8(text)) {
+            EXPECT_EQ(Text::lowercased(text), icuLowercased(text)) << text;
+        }
+    }
+
+    // Every scalar, in runs of neighbours and in a shuffled order, once among scalars that stand alone and
+    // once among all others.
+    std::u32string alone;
+    std::u32string joining;
+    for (char32_t c = 1; c <= 0x10FFFF; ++c) {
+        if (c >= 0xD800 && c <= 0xDFFF) {
+            continue;
+        }
+        const auto kind = u_getIntPropertyValue(static_cast<UChar32>(c), UCHAR_GRAPHEME_CLUSTER_BREAK);
+        (kind == U_GCB_OTHER || kind == U_GCB_CONTROL ? alone : joining).push_back(c);
+    }
+    std::u32string shuffled = alone;
+    std::mt19937 rng(11);
+    std::shuffle(shuffled.begin(), shuffled.end(), rng);
+    for (const std::u32string* scalars : {&alone, &shuffled, &joining}) {
+        for (std::size_t start = 0; start < scalars->size(); start += 512) {
+            const std::string text = utf8(scalars->substr(start, 512));
+            ASSERT_EQ(Text::characterRanges(text), icuCharacterRanges(text))
+                << "from U+" << std::hex << static_cast<int>((*scalars)[start]);
+            ASSERT_EQ(Text::lowercased(text), icuLowercased(text))
+                << "from U+" << std::hex << static_cast<int>((*scalars)[start]);
+        }
     }
 }
 

@@ -13,6 +13,7 @@
 #include <limits>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace velto {
@@ -414,6 +415,79 @@ TEST_F(SearchEngineTest, GivesExactlyTheRowsOfThePlainAlgorithm) {
         compared += static_cast<int>(actual.size());
     }
     EXPECT_GT(compared, 1000);
+}
+
+} // namespace
+} // namespace velto
+
+// --- Texts prepared ahead ------------------------------------------------------------------------------
+
+namespace velto {
+namespace {
+
+using SearchEngine::PreparedCatalogue;
+
+void expectSameRows(const std::vector<SearchResult>& actual, const std::vector<SearchResult>& expected,
+                    std::string_view query) {
+    ASSERT_EQ(ids(actual), ids(expected)) << "query '" << query << "'";
+    for (std::size_t i = 0; i < actual.size(); ++i) {
+        EXPECT_EQ(std::bit_cast<std::uint64_t>(actual[i].score),
+                  std::bit_cast<std::uint64_t>(expected[i].score))
+            << "query '" << query << "' row " << i;
+        EXPECT_EQ(actual[i].titleMatches, expected[i].titleMatches) << "query '" << query << "' row " << i;
+    }
+}
+
+TEST_F(SearchEngineTest, ACataloguePreparedAheadInPartsGivesTheRowsOfThePlainAlgorithm) {
+    const std::vector<LaunchItem> sourceA = {
+        item("a:1", "System Settings", Kind::application, {"Preferences"}),
+        item("a:2", "Safari", Kind::application),
+        item("a:3", "Notes \u25B8 File \u25B8 New Note", Kind::menuItem),
+        item("a:4", "Toggle Dark Mode", Kind::command, {"Dark Mode", "appearance"}),
+    };
+    const std::vector<LaunchItem> sourceB = {
+        item("b:1", "Caf\u00E9 Finder", Kind::application),
+        item("b:2", "Cafe\u0301 Finder", Kind::url),
+        // A keyword typed out in full counts even where its text holds other characters than the query:
+        // these jamo, once their space is gone, are the one syllable the query types.
+        item("b:3", "Hangul", Kind::command, {"\u1101 \u1161"}),
+        item("b:4", "Grinning Face", Kind::command, {"\U0001F600", "grinning face", "smile"}),
+        item("b:5", "\u0395\u039B\u039B\u0397\u039D\u0399\u039A\u0391", Kind::script),
+    };
+    std::vector<LaunchItem> catalogue = sourceA;
+    catalogue.insert(catalogue.end(), sourceB.begin(), sourceB.end());
+    usage.record("a:4", "dark");
+
+    // One part prepared on another thread, as a runner would, the other here; joined in catalogue order.
+    PreparedCatalogue partB;
+    std::thread runner([&] { partB = PreparedCatalogue(sourceB); });
+    PreparedCatalogue prepared(sourceA);
+    runner.join();
+    prepared.append(partB);
+    ASSERT_EQ(prepared.size(), catalogue.size());
+
+    for (const std::string query :
+         {"s", "sa", "set", "dark", "darkmode", "dark mode", "cafe", "caf\u00E9", "\uAE4C", "grinning fa",
+          "\U0001F600", "\u03B5\u03BB", "note new", "zz", "\n", "  "}) {
+        for (const int limit : {0, 2, 20}) {
+            const auto expected = reference::results(query, catalogue, {}, usage, limit);
+            expectSameRows(SearchEngine::results(query, catalogue, prepared, {}, usage, limit), expected,
+                           query);
+        }
+    }
+    const auto syllable = SearchEngine::results("\uAE4C", catalogue, prepared, {}, usage, 20);
+    ASSERT_EQ(ids(syllable), (std::vector<std::string>{"b:3"}));
+    EXPECT_EQ(syllable[0].score, 200);
+}
+
+TEST_F(SearchEngineTest, APreparedFormOfAnotherSizeIsTakenAsStale) {
+    const std::vector<LaunchItem> before = tenItems();
+    const PreparedCatalogue prepared(before);
+    std::vector<LaunchItem> after = before;
+    after.push_back(item("cmd:zeta", "Zeta"));
+    EXPECT_EQ(ids(SearchEngine::results("zeta", after, prepared, {}, usage, 20)),
+              (std::vector<std::string>{"cmd:zeta"}));
+    EXPECT_TRUE(SearchEngine::results("item", after, PreparedCatalogue(), {}, usage, 20).size() == 10u);
 }
 
 } // namespace
