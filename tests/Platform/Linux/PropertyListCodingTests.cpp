@@ -1,5 +1,7 @@
 #include "Platform/Linux/PropertyListCoding.hpp"
 
+#include "CommaDecimalLocale.hpp"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -270,6 +272,19 @@ TEST(PropertyListCodingWriting, TextsXmlCannotCarryAreRefusedNotCutShort) {
         tooDeep = PropertyArray{tooDeep};
     }
     EXPECT_FALSE(PropertyListCoding::encodeXML(tooDeep));
+}
+
+TEST(PropertyListCodingWriting, NumbersAreTheSameUnderACommaDecimalLocale) {
+    test::CommaDecimalLocale locale;
+    if (!locale.isActive()) {
+        GTEST_SKIP()
+            << "no comma-decimal locale: install the \"locales\" package (localedef and its sources)";
+    }
+    const auto xml = PropertyListCoding::encodeXML(PropertyArray{12.5, -0.001});
+    ASSERT_TRUE(xml);
+    EXPECT_NE(xml->find("<real>12.5</real>"), std::string::npos) << *xml;
+    EXPECT_EQ(PropertyListCoding::decode(*xml), PropertyValue(PropertyArray{12.5, -0.001}));
+    EXPECT_EQ(PropertyListCoding::decode(xmlList("<real>1.25e1</real>")), PropertyValue(12.5));
 }
 
 } // namespace
