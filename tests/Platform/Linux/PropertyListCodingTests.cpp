@@ -1,6 +1,7 @@
 #include "Platform/Linux/PropertyListCoding.hpp"
 
 #include "CommaDecimalLocale.hpp"
+#include "Platform/Linux/BinaryPropertyList.hpp"
 
 #include <gtest/gtest.h>
 
@@ -13,68 +14,7 @@
 namespace velto {
 namespace {
 
-// Builds binary property lists object by object, so a test can shape the reference graph as an attacker
-// would: shared objects, cycles, chains. References are two bytes, offsets four.
-class BinaryList {
-public:
-    // Index of the new object.
-    std::size_t add(std::string object) {
-        objects_.push_back(std::move(object));
-        return objects_.size() - 1;
-    }
-    std::size_t ascii(const std::string& text) { return add(marker(0x50, text.size()) + text); }
-    std::size_t integer(std::uint8_t value) { return add(std::string{'\x10', static_cast<char>(value)}); }
-    std::size_t array(const std::vector<std::size_t>& references) {
-        return add(marker(0xa0, references.size()) + refs(references));
-    }
-    std::size_t dictionary(const std::vector<std::size_t>& keys, const std::vector<std::size_t>& values) {
-        return add(marker(0xd0, keys.size()) + refs(keys) + refs(values));
-    }
-    // Replaces an object already added (to point an early object at a later one).
-    void replace(std::size_t index, std::string object) { objects_[index] = std::move(object); }
-
-    std::string build(std::size_t top) const {
-        std::string bytes = "bplist00";
-        std::vector<std::uint64_t> offsets;
-        for (const auto& object : objects_) {
-            offsets.push_back(bytes.size());
-            bytes += object;
-        }
-        const std::uint64_t table = bytes.size();
-        for (auto offset : offsets) {
-            bytes += bigEndian(offset, 4);
-        }
-        bytes += std::string(6, '\0');
-        bytes += '\x04'; // offset size
-        bytes += '\x02'; // reference size
-        bytes += bigEndian(objects_.size(), 8) + bigEndian(top, 8) + bigEndian(table, 8);
-        return bytes;
-    }
-
-    static std::string marker(unsigned type, std::size_t count) {
-        if (count < 15) {
-            return std::string(1, static_cast<char>(type | count));
-        }
-        return std::string(1, static_cast<char>(type | 0x0f)) + '\x13' + bigEndian(count, 8);
-    }
-    static std::string refs(const std::vector<std::size_t>& references) {
-        std::string out;
-        for (auto reference : references) {
-            out += bigEndian(reference, 2);
-        }
-        return out;
-    }
-    static std::string bigEndian(std::uint64_t value, int width) {
-        std::string out;
-        for (int shift = (width - 1) * 8; shift >= 0; shift -= 8) {
-            out += static_cast<char>((value >> shift) & 0xff);
-        }
-        return out;
-    }
-
-private:
-    std::vector<std::string> objects_;
-};
+using test::BinaryList;
 
 TEST(PropertyListCodingBinary, ReadsSharedObjectsAndSkipsTypesItHasNoneFor) {
     BinaryList list;
@@ -95,37 +35,17 @@ TEST(PropertyListCodingBinary, HostileGraphsAreRefused) {
         std::string bytes;
     };
     std::vector<Case> cases;
-    {
-        // The key holds U+0000: the library this replaced asserted on it and took the process down.
-        BinaryList list;
-        const auto key = list.ascii(std::string("a\0b", 3));
-        cases.push_back({"NUL in a key", list.build(list.dictionary({key}, {list.integer(1)}))});
-    }
-    {
-        // Each array holds the previous one twice: 40 objects stand for 2^40 values.
-        BinaryList list;
-        auto previous = list.integer(1);
-        for (int i = 0; i < 40; ++i) {
-            previous = list.array({previous, previous});
-        }
-        cases.push_back({"shared expansion", list.build(previous)});
-    }
+    // The key holds U+0000 (the library this replaced asserted on it and took the process down); shared
+    // expansion; nesting that would overflow the stack.
+    cases.push_back({"NUL in a key", test::binaryListWithNulKey()});
+    cases.push_back({"shared expansion", test::binaryListThatExpands()});
+    cases.push_back({"deep nesting", test::binaryListNestedTooDeep()});
     {
         // Wide instead of deep: one array of 60000 references to another of 60000.
         BinaryList list;
         const auto leaf = list.integer(1);
         const auto inner = list.array(std::vector<std::size_t>(60000, leaf));
         cases.push_back({"wide expansion", list.build(list.array(std::vector<std::size_t>(60000, inner)))});
-    }
-    {
-        // 30000 arrays, each holding the next: recursion that would overflow the stack.
-        BinaryList list;
-        const std::size_t count = 30000;
-        for (std::size_t i = 0; i < count; ++i) {
-            list.array({i + 1 < count ? i + 1 : i});
-        }
-        list.replace(count - 1, std::string(1, '\xa0'));
-        cases.push_back({"deep nesting", list.build(0)});
     }
     {
         BinaryList list;
