@@ -3,6 +3,7 @@
 // when this instance owns it.
 
 #include "App/AppDelegate.hpp"
+#include "Platform/Linux/ChildEnvironment.hpp"
 #include "Platform/Linux/LinuxPlatform.hpp"
 
 #include <QApplication>
@@ -33,7 +34,8 @@ bool hasDisplay() {
 int main(int argc, char** argv) {
     if (!hasDisplay() && !std::getenv("QT_QPA_PLATFORM")) {
         // No desktop session: run without windows rather than fail to start.
-        ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+        // For Velto alone: what it starts gets the user's environment.
+        velto::ChildEnvironment::setForThisProcess("QT_QPA_PLATFORM", "offscreen");
     }
     QApplication app(argc, argv);
     QApplication::setApplicationName("Velto");

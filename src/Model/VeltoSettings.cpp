@@ -1,5 +1,6 @@
 #include "Model/VeltoSettings.hpp"
 
+#include "Base/NumberText.hpp"
 #include "Platform/Platform.hpp"
 
 #include <algorithm>
@@ -17,10 +18,8 @@ namespace {
 
 // A text that begins with a number, as the defaults' typed number reads take it ("12", "12.5", " 3").
 bool textIsNumber(const std::string& text) {
-    const char* begin = text.c_str();
-    char* end = nullptr;
-    const double value = std::strtod(begin, &end);
-    return end != begin && std::isfinite(value);
+    const auto value = NumberText::leadingNumber(text);
+    return value && std::isfinite(*value);
 }
 
 // A scalar the defaults' typed number reads understand; lists, dictionaries, data, dates, non-finite reals

@@ -1,5 +1,7 @@
 #include "Platform/UserDefaults.hpp"
 
+#include "Base/NumberText.hpp"
+
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
@@ -32,13 +34,8 @@ bool textIsTrue(const std::string& text) {
 }
 
 double textToReal(const std::string& text) {
-    const char* begin = text.c_str();
-    char* end = nullptr;
-    double d = std::strtod(begin, &end);
-    if (end == begin || !std::isfinite(d)) {
-        return 0;
-    }
-    return d;
+    const auto d = NumberText::leadingNumber(text);
+    return d && std::isfinite(*d) ? *d : 0;
 }
 
 std::int64_t realToInteger(double d) {

@@ -12,8 +12,10 @@ Result runSynchronously(const std::string& path, const std::vector<std::string>&
     request.executable = path;
     request.arguments = arguments;
     request.timeout = timeout;
+    request.outputLimit = outputLimit;
     auto result = platform().processes().run(request);
-    if (!result.started || result.timedOut) {
+    // Output cut at the cap is no answer the callers could read.
+    if (!result.started || result.timedOut || result.outputTruncated) {
         return {};
     }
     return {result.status, Text::trimWhitespaceAndNewlines(Text::decodeUtf8Lossy(result.standardOutput))};

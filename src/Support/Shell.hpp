@@ -5,6 +5,7 @@
 
 #include "Base/Executor.hpp"
 
+#include <cstddef>
 #include <functional>
 #include <optional>
 #include <string>
@@ -17,6 +18,10 @@ struct Result {
     std::string output;
     bool operator==(const Result&) const = default;
 };
+
+// The most standard output a tool may give: a tool that prints more has failed (status -1, no output), and
+// what it printed is never held whole.
+inline constexpr std::size_t outputLimit = 4u << 20;
 
 // How long the tool runs at quit may take before it is killed; quitting must never hang on a stalled tool.
 inline constexpr Nanoseconds quitTimeout = seconds(5);

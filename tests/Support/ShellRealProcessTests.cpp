@@ -53,6 +53,15 @@ TEST_F(ShellRealProcessTest, AMegabyteOnEachStreamCompletes) {
     EXPECT_EQ(result.output.find('y'), std::string::npos); // standard error never mixes in
 }
 
+TEST_F(ShellRealProcessTest, OutputPastTheCapFailsTheRun) {
+    const auto print = [](std::size_t bytes) {
+        return sh("head -c " + std::to_string(bytes) + " /dev/zero | tr '\\0' x");
+    };
+    EXPECT_EQ(print(Shell::outputLimit).output.size(), Shell::outputLimit);
+    EXPECT_EQ(print(Shell::outputLimit + 1), (Shell::Result{-1, ""}));
+    EXPECT_EQ(print(Shell::outputLimit * 8), (Shell::Result{-1, ""}));
+}
+
 TEST_F(ShellRealProcessTest, ATimedOutToolCountsAsNotStarted) {
     EXPECT_EQ(sh("echo partial; exec sleep 30", std::chrono::milliseconds(200)), (Shell::Result{-1, ""}));
 }

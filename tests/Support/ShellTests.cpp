@@ -30,6 +30,8 @@ TEST(ShellTest, ResultsFromWhatTheToolDid) {
     ProcessResult notStarted;
     ProcessResult timedOut = started(0, "partial");
     timedOut.timedOut = true;
+    ProcessResult cut = started(0, "the last bytes");
+    cut.outputTruncated = true;
     const Case cases[] = {
         {"word between spaces and line breaks", started(0, "   word\n\n"), {0, "word"}},
         {"two lines keep their break", started(0, "one\ntwo\n"), {0, "one\ntwo"}},
@@ -43,6 +45,7 @@ TEST(ShellTest, ResultsFromWhatTheToolDid) {
         {"tabs and carriage returns trimmed", started(0, "\t\r\nx\r\n"), {0, "x"}},
         {"not started", notStarted, {-1, ""}},
         {"timed out counts as not started", timedOut, {-1, ""}},
+        {"output cut at the cap counts as failed", cut, {-1, ""}},
     };
     for (const auto& c : cases) {
         SimPlatform sim;
@@ -61,6 +64,7 @@ TEST(ShellTest, PassesPathArgumentsAndTimeOutUnchanged) {
     EXPECT_EQ(requests[0].arguments, (std::vector<std::string>{"sleepnow"}));
     EXPECT_FALSE(requests[0].timeout);
     EXPECT_FALSE(requests[0].captureStandardError);
+    EXPECT_EQ(requests[0].outputLimit, Shell::outputLimit);
     EXPECT_EQ(requests[1].arguments, (std::vector<std::string>{"a b", "--x=1"}));
     EXPECT_EQ(requests[1].timeout, Shell::quitTimeout);
 }

@@ -18,7 +18,7 @@ namespace velto {
 
 namespace {
 
-constexpr std::size_t maximumPropertyListSize = 64u << 20;
+constexpr std::size_t maximumPropertyListSize = 8u << 20;
 constexpr std::size_t maximumLanguageTagLength = 64;
 
 std::string withoutTrailingSlashes(std::string path) {

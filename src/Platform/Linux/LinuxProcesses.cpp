@@ -1,5 +1,7 @@
 #include "Platform/Linux/LinuxProcesses.hpp"
 
+#include "Platform/Linux/ChildEnvironment.hpp"
+
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
@@ -248,6 +250,70 @@ struct SpawnAttributes {
     SpawnAttributes& operator=(const SpawnAttributes&) = delete;
 };
 
+// Starts the child with its standard output and error on these descriptors (-1: the null device); 0 or
+// the error number.
+int spawnChild(const ProcessRequest& request, int outFd, int errFd, pid_t* pid) {
+    FileActions files;
+    int problem = 0;
+    auto check = [&problem](int rc) {
+        if (rc != 0 && problem == 0) {
+            problem = rc;
+        }
+    };
+    if (request.stdinFromNullDevice) {
+        check(::posix_spawn_file_actions_addopen(&files.actions, 0, "/dev/null", O_RDONLY, 0));
+    }
+    if (outFd >= 0) {
+        check(::posix_spawn_file_actions_adddup2(&files.actions, outFd, 1));
+    } else {
+        check(::posix_spawn_file_actions_addopen(&files.actions, 1, "/dev/null", O_WRONLY, 0));
+    }
+    // Standard error not captured goes nowhere rather than to a pipe nobody reads, which would block it.
+    if (errFd >= 0) {
+        check(::posix_spawn_file_actions_adddup2(&files.actions, errFd, 2));
+    } else {
+        check(::posix_spawn_file_actions_addopen(&files.actions, 2, "/dev/null", O_WRONLY, 0));
+    }
+    if (request.workingDirectory) {
+        check(::posix_spawn_file_actions_addchdir_np(&files.actions, request.workingDirectory->c_str()));
+    }
+
+    // The child starts with nothing blocked and every signal at its default, whatever this process set for
+    // itself (an ignored SIGPIPE would otherwise pass to every tool).
+    SpawnAttributes spawn;
+    sigset_t none;
+    sigset_t all;
+    sigemptyset(&none);
+    sigfillset(&all);
+    sigdelset(&all, SIGKILL);
+    sigdelset(&all, SIGSTOP);
+    check(::posix_spawnattr_setflags(&spawn.attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF));
+    check(::posix_spawnattr_setsigmask(&spawn.attributes, &none));
+    check(::posix_spawnattr_setsigdefault(&spawn.attributes, &all));
+    if (problem != 0) {
+        return problem;
+    }
+
+    std::vector<char*> argv;
+    argv.reserve(request.arguments.size() + 2);
+    argv.push_back(const_cast<char*>(request.executable.c_str()));
+    for (const auto& argument : request.arguments) {
+        argv.push_back(const_cast<char*>(argument.c_str()));
+    }
+    argv.push_back(nullptr);
+
+    // Not this process's own environment: what Velto set for itself alone stays with it.
+    const std::vector<std::string> environment = ChildEnvironment::forChild();
+    std::vector<char*> envp;
+    envp.reserve(environment.size() + 1);
+    for (const auto& variable : environment) {
+        envp.push_back(const_cast<char*>(variable.c_str()));
+    }
+    envp.push_back(nullptr);
+    return ::posix_spawn(pid, request.executable.c_str(), &files.actions, &spawn.attributes, argv.data(),
+                         envp.data());
+}
+
 } // namespace
 
 LinuxProcesses::LinuxProcesses(Nanoseconds killGrace)
@@ -272,6 +338,18 @@ ProcessResult LinuxProcesses::run(const ProcessRequest& request) {
 
 ProcessResult LinuxProcesses::runDiscardingOutput(const ProcessRequest& request) {
     return launch(request, false);
+}
+
+std::optional<int> LinuxProcesses::start(const ProcessRequest& request) {
+    if (isSignalled(abandonFd_) || request.executable.empty() || request.executable.front() != '/') {
+        return std::nullopt;
+    }
+    pid_t pid = -1;
+    if (spawnChild(request, -1, -1, &pid) != 0) {
+        return std::nullopt;
+    }
+    reaper_.adopt(pid, openProcessDescriptor(pid));
+    return static_cast<int>(pid);
 }
 
 int LinuxProcesses::currentProcessIdentifier() const {
@@ -302,59 +380,8 @@ ProcessResult LinuxProcesses::launch(const ProcessRequest& request, bool capture
         return result;
     }
 
-    FileActions files;
-    int problem = 0;
-    auto check = [&problem](int rc) {
-        if (rc != 0 && problem == 0) {
-            problem = rc;
-        }
-    };
-    if (request.stdinFromNullDevice) {
-        check(::posix_spawn_file_actions_addopen(&files.actions, 0, "/dev/null", O_RDONLY, 0));
-    }
-    if (outWrite.isOpen()) {
-        check(::posix_spawn_file_actions_adddup2(&files.actions, outWrite.get(), 1));
-    } else {
-        check(::posix_spawn_file_actions_addopen(&files.actions, 1, "/dev/null", O_WRONLY, 0));
-    }
-    // Standard error not captured goes nowhere rather than to a pipe nobody reads, which would block it.
-    if (errWrite.isOpen()) {
-        check(::posix_spawn_file_actions_adddup2(&files.actions, errWrite.get(), 2));
-    } else {
-        check(::posix_spawn_file_actions_addopen(&files.actions, 2, "/dev/null", O_WRONLY, 0));
-    }
-    if (request.workingDirectory) {
-        check(::posix_spawn_file_actions_addchdir_np(&files.actions, request.workingDirectory->c_str()));
-    }
-
-    // The child starts with nothing blocked and every signal at its default, whatever this process set for
-    // itself (an ignored SIGPIPE would otherwise pass to every tool).
-    SpawnAttributes spawn;
-    sigset_t none;
-    sigset_t all;
-    sigemptyset(&none);
-    sigfillset(&all);
-    sigdelset(&all, SIGKILL);
-    sigdelset(&all, SIGSTOP);
-    check(::posix_spawnattr_setflags(&spawn.attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF));
-    check(::posix_spawnattr_setsigmask(&spawn.attributes, &none));
-    check(::posix_spawnattr_setsigdefault(&spawn.attributes, &all));
-    if (problem != 0) {
-        result.launchError = errorText(problem);
-        return result;
-    }
-
-    std::vector<char*> argv;
-    argv.reserve(request.arguments.size() + 2);
-    argv.push_back(const_cast<char*>(request.executable.c_str()));
-    for (const auto& argument : request.arguments) {
-        argv.push_back(const_cast<char*>(argument.c_str()));
-    }
-    argv.push_back(nullptr);
-
     Child child;
-    int rc = ::posix_spawn(&child.pid, request.executable.c_str(), &files.actions, &spawn.attributes,
-                           argv.data(), environ);
+    int rc = spawnChild(request, outWrite.get(), errWrite.get(), &child.pid);
     // Only the child may hold the write ends now, or the streams would never reach their end.
     outWrite.reset();
     errWrite.reset();

@@ -3,10 +3,17 @@
 // domain is read once at start-up and written whole, atomically, on every change; other domains are read
 // fresh on every call and never written. Main thread only; owned by the platform.
 //
-// A standard-domain file that exists but cannot be read as a property list is renamed aside to
-// "<domain>.plist.corrupt-<UTC time>" (never overwritten, never deleted) and the domain starts empty. When
-// even that rename fails the file is left where it is and never written over: changes then live in memory
-// only, for this run.
+// A standard-domain file that was read whole but is no property list (or is over the size cap) is renamed
+// aside to "<domain>.plist.corrupt-<UTC time>" (never overwritten, never deleted) and the domain starts
+// empty. A file that could not be read at all (descriptors exhausted, an I/O error, no permission) may be
+// good: it stays where it is and is never written over, and the run goes on with the registered defaults.
+// So does a file whose rename aside fails. Changes then live in memory only, for this run.
+//
+// Several instances may write at once (during a relaunch the old one may still be quitting): every write
+// takes a lock on the folder, reads the file as it is now, lays over it the keys this process changed and
+// replaces it atomically, so no instance loses another's keys. Temporary files left by writers that died
+// mid-write are removed at load. A value the file cannot hold (a text with U+0000 or invalid UTF-8) is
+// refused by set, which then changes nothing.
 //
 // A failed write leaves the file as it was (the atomic replace guarantees it) but keeps the change in
 // memory, so the program goes on seeing what it set; the next write that succeeds stores everything.
@@ -14,6 +21,7 @@
 
 #include "Platform/UserDefaults.hpp"
 
+#include <set>
 #include <string>
 
 namespace velto {
@@ -46,6 +54,8 @@ private:
     std::string standardDomain_;
     PropertyDictionary stored_;
     PropertyDictionary registered_;
+    // Keys set or removed since the last write that succeeded: what a write lays over the file.
+    std::set<std::string> changed_;
     bool writable_ = true;
     bool unsaved_ = false;
 };

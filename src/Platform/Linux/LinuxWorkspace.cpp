@@ -90,7 +90,8 @@ void LinuxWorkspace::openApplication(const std::string& bundlePath, const OpenCo
         shell_, mainThread_,
         [&processes = processes_, bundlePath, searchPath = std::move(searchPath)] {
             auto request = desktopEntryRequest(bundlePath, searchPath);
-            return request && processes.runDiscardingOutput(*request).started;
+            // Started is launched: the application runs on, and the launcher's reaper waits for it.
+            return request && processes.start(*request).has_value();
         },
         [completion = std::move(completion)](bool started) {
             if (completion) {

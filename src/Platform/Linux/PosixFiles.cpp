@@ -2,12 +2,16 @@
 
 #include <atomic>
 #include <cerrno>
+#include <charconv>
 #include <chrono>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <string_view>
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -39,6 +43,11 @@ bool writeAll(int fd, const char* data, std::size_t size) {
         size -= static_cast<std::size_t>(n);
     }
     return true;
+}
+
+// The prefix of writeAtomically's temporary files for a file of this name; the writer's process id follows.
+std::string temporaryPrefix(const std::string& name) {
+    return "." + name + ".tmp-";
 }
 
 std::string baseName(const std::string& path) {
@@ -120,7 +129,7 @@ bool writeAtomically(const std::string& path, const std::string& contents) {
     int fd = -1;
     for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
         auto stamp = static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
-        temporary = fmt::format("{}/.{}.tmp-{}-{:x}-{}", folder, name, ::getpid(), stamp,
+        temporary = fmt::format("{}/{}{}-{:x}-{}", folder, temporaryPrefix(name), ::getpid(), stamp,
                                 temporaryCounter.fetch_add(1));
         fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666);
         if (fd < 0 && errno != EEXIST) {
@@ -167,6 +176,34 @@ bool writeAtomically(const std::string& path, const std::string& contents) {
         ::close(dir);
     }
     return true;
+}
+
+void removeAbandonedTemporaries(const std::string& path) {
+    const std::string target = writeTarget(path);
+    const std::string folder = parentDirectory(target);
+    const std::string prefix = temporaryPrefix(baseName(target));
+    DIR* dir = ::opendir(folder.c_str());
+    if (!dir) {
+        return;
+    }
+    const pid_t self = ::getpid();
+    while (const dirent* entry = ::readdir(dir)) {
+        const std::string_view name = entry->d_name;
+        if (!name.starts_with(prefix)) {
+            continue;
+        }
+        const std::string_view rest = name.substr(prefix.size());
+        pid_t writer = 0;
+        const auto [end, error] = std::from_chars(rest.data(), rest.data() + rest.size(), writer);
+        if (error != std::errc() || end == rest.data() || writer <= 0 || *end != '-' || writer == self) {
+            continue;
+        }
+        // EPERM: alive, under another user.
+        if (::kill(writer, 0) != 0 && errno == ESRCH) {
+            ::unlinkat(::dirfd(dir), entry->d_name, 0);
+        }
+    }
+    ::closedir(dir);
 }
 
 bool renameNoReplace(const std::string& from, const std::string& to) {

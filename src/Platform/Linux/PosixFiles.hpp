@@ -22,6 +22,11 @@ std::optional<std::string> read(const std::string& path,
 // file it names. False, with the old file untouched and no temporary file left, when any step fails.
 bool writeAtomically(const std::string& path, const std::string& contents);
 
+// Removes the temporary files that writeAtomically left next to path when its process died mid-write (kill
+// -9, a crash, a power cut). Only files whose writing process is gone are removed: a write under way in
+// another process keeps its file.
+void removeAbandonedTemporaries(const std::string& path);
+
 // Renames from to to unless to already exists; false (EEXIST) when it does.
 bool renameNoReplace(const std::string& from, const std::string& to);
 

@@ -267,5 +267,31 @@ TEST_F(LinuxPlatformTest, ADesktopEntryStartsItsProgramWithItsArguments) {
     EXPECT_EQ(opened, false);
 }
 
+TEST_F(LinuxPlatformTest, AnApplicationCountsAsOpenedOnceItRunsNotWhenItEnds) {
+    QtExecutor executor;
+    LinuxProcesses processes;
+    ThreadPoolRunner shell("shell", false, ThreadPoolRunner::unbounded);
+    InstanceRegistry instances(folder / "instances", "app.velto.Velto", "Velto");
+    LinuxWorkspace workspace(executor, shell, processes, instances);
+    const std::string pidFile = folder / "pid";
+    test::writeFile(folder / "app.desktop", "[Desktop Entry]\nType=Application\nName=Long\nExec=/bin/sh -c "
+                                            "\"echo \\$\\$ > " +
+                                                pidFile + "; exec sleep 600\"");
+    std::optional<bool> opened;
+    workspace.openApplication(folder / "app.desktop", OpenConfiguration{}, [&](bool ok) { opened = ok; });
+    EXPECT_TRUE(test::processEventsUntil([&] { return opened.has_value(); }));
+    EXPECT_EQ(opened, true);
+    int pid = 0;
+    EXPECT_TRUE(test::processEventsUntil([&] {
+        auto text = test::readFile(pidFile);
+        pid = text && !text->empty() && text->back() == '\n' ? std::stoi(*text) : 0;
+        return pid > 0;
+    }));
+    ASSERT_GT(pid, 0);
+    EXPECT_EQ(::kill(pid, 0), 0); // still running
+    ::kill(pid, SIGKILL);
+    EXPECT_TRUE(test::processEventsUntil([&] { return ::kill(pid, 0) != 0; }));
+}
+
 } // namespace
 } // namespace velto

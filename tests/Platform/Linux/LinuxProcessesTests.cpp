@@ -1,11 +1,15 @@
 #include "Platform/Linux/LinuxProcesses.hpp"
 
+#include "Platform/Linux/ChildEnvironment.hpp"
+
 #include "Platform/Linux/LinuxTestSupport.hpp"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <csignal>
+#include <filesystem>
 #include <fstream>
 #include <future>
 #include <set>
@@ -345,6 +349,63 @@ TEST(LinuxProcessesDiscarding, WaitsForTheExitOnlyNotForWhatHoldsTheStreams) {
     if (auto pid = test::readFile(folder / "pid"); pid && !pid->empty()) {
         ::kill(std::stoi(*pid), SIGKILL);
     }
+}
+
+std::size_t threadCount() {
+    std::size_t count = 0;
+    for ([[maybe_unused]] const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
+        ++count;
+    }
+    return count;
+}
+
+bool isGone(int pid) {
+    return ::kill(pid, 0) != 0 && errno == ESRCH;
+}
+
+TEST(LinuxProcessesStarting, StartedChildrenRunOnAndOneWatcherReapsThemAll) {
+    test::ensureApplication();
+    LinuxProcesses own;
+    const std::size_t threadsBefore = threadCount();
+    std::vector<int> children;
+    for (int i = 0; i < 20; ++i) {
+        ProcessRequest request;
+        request.executable = "/bin/sleep";
+        request.arguments = {"600"};
+        auto pid = own.start(request);
+        ASSERT_TRUE(pid);
+        children.push_back(*pid);
+    }
+    // Started means running: start() did not wait for any of them to end.
+    for (int pid : children) {
+        EXPECT_EQ(::kill(pid, 0), 0) << pid;
+    }
+    EXPECT_LE(threadCount(), threadsBefore + 1);
+    for (int pid : children) {
+        ::kill(pid, SIGKILL);
+    }
+    // Reaped, not left as zombies (a zombie still answers kill(pid, 0)).
+    EXPECT_TRUE(
+        test::processEventsUntil([&] { return std::all_of(children.begin(), children.end(), isGone); }));
+    EXPECT_EQ(own.watchedCountForTesting(), 0u);
+
+    ProcessRequest missing;
+    missing.executable = "/no/such/program";
+    EXPECT_FALSE(own.start(missing));
+    missing.executable = "sleep";
+    EXPECT_FALSE(own.start(missing));
+}
+
+TEST(LinuxProcessesEnvironment, ChildrenDoNotSeeWhatVeltoSetForItself) {
+    ::setenv("VELTO_TEST_USERS_OWN", "the user's", 1);
+    ::unsetenv("VELTO_TEST_NEW");
+    ChildEnvironment::setForThisProcess("VELTO_TEST_USERS_OWN", "Velto's");
+    ChildEnvironment::setForThisProcess("VELTO_TEST_NEW", "Velto's");
+    EXPECT_STREQ(std::getenv("VELTO_TEST_NEW"), "Velto's");
+    auto result = processes.run(
+        shell(R"(printf '%s|%s|%s' "$VELTO_TEST_USERS_OWN" "${VELTO_TEST_NEW-unset}" "$HOME")"));
+    const char* home = std::getenv("HOME");
+    EXPECT_EQ(result.standardOutput, std::string("the user's|unset|") + (home ? home : ""));
 }
 
 } // namespace

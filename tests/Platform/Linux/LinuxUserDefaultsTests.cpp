@@ -8,8 +8,13 @@
 #include <csignal>
 #include <filesystem>
 #include <limits>
+#include <optional>
+
+#include <fmt/format.h>
 
 #include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace velto {
 namespace {
@@ -293,6 +298,123 @@ TEST(LinuxUserDefaultsDomains, NamesThatLeaveTheFolderAreRefused) {
         EXPECT_FALSE(defaults.object(domain, "key")) << domain;
         EXPECT_EQ(defaults.domainPath(domain), "") << domain;
     }
+}
+
+TEST(LinuxUserDefaultsCorruption, AFileThatCannotBeReadNowStaysAndIsNeverWrittenOver) {
+    TemporaryFolder folder;
+    {
+        LinuxUserDefaults defaults(folder.path(), standardDomain);
+        defaults.set("searchEngine", "duckDuckGo");
+    }
+    const std::string path = folder / (standardDomain + ".plist");
+    const auto before = test::readFile(path);
+    ASSERT_TRUE(before);
+    rlimit previous{};
+    ::getrlimit(RLIMIT_NOFILE, &previous);
+    std::optional<LinuxUserDefaults> defaults;
+    {
+        // Every open fails with EMFILE while the store loads, as when the process is out of descriptors.
+        rlimit none = previous;
+        none.rlim_cur = 0;
+        ::setrlimit(RLIMIT_NOFILE, &none);
+        defaults.emplace(folder.path(), standardDomain);
+        ::setrlimit(RLIMIT_NOFILE, &previous);
+    }
+    EXPECT_FALSE(defaults->object("searchEngine"));
+    defaults->set("fontSize", 16.0);
+    EXPECT_EQ(defaults->object("fontSize"), PropertyValue(16.0));
+    EXPECT_TRUE(defaults->hasUnsavedChanges());
+    EXPECT_EQ(test::readFile(path), before);
+    EXPECT_EQ(folderNames(folder.path()), std::vector<std::string>{standardDomain + ".plist"});
+}
+
+TEST(LinuxUserDefaultsStorage, ValuesTheFileCannotHoldAreRefusedAndLaterWritesGoOn) {
+    TemporaryFolder folder;
+    LinuxUserDefaults defaults(folder.path(), standardDomain);
+    defaults.set("query", "kept");
+    defaults.set("query", std::string("cut\0short", 10));
+    defaults.set(std::string("key\0", 4), "x");
+    defaults.set("bytes", "\xff");
+    EXPECT_EQ(defaults.object("query"), PropertyValue("kept"));
+    EXPECT_FALSE(defaults.object("bytes"));
+    defaults.set("fontSize", 14.0);
+    EXPECT_FALSE(defaults.hasUnsavedChanges());
+    EXPECT_EQ(fileContents(defaults.domainPath(standardDomain)),
+              (PropertyDictionary{{"query", "kept"}, {"fontSize", 14.0}}));
+}
+
+// The id of a process that has exited and been reaped.
+pid_t goneProcess() {
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::_exit(0);
+    }
+    ::waitpid(child, nullptr, 0);
+    return child;
+}
+
+TEST(LinuxUserDefaultsStorage, TemporaryFilesOfDeadWritersAreRemovedAtLoad) {
+    TemporaryFolder folder;
+    const std::string prefix = "." + standardDomain + ".plist.tmp-";
+    const std::string abandoned = prefix + std::to_string(goneProcess()) + "-1a2b-0";
+    const std::string live = prefix + std::to_string(::getppid()) + "-1a2b-0";
+    const std::string other = ".com.example.other.plist.tmp-" + std::to_string(goneProcess()) + "-1-0";
+    for (const auto& name : {abandoned, live, other}) {
+        test::writeFile(folder / name, "<?xml version=\"1.0\"?><plist><dict><key>half");
+    }
+    LinuxUserDefaults defaults(folder.path(), standardDomain);
+    EXPECT_EQ(folderNames(folder.path()), (std::vector<std::string>{live, other}));
+}
+
+TEST(LinuxUserDefaultsStorage, TwoProcessesWritingAtOnceKeepEachOthersKeys) {
+    TemporaryFolder folder;
+    {
+        LinuxUserDefaults defaults(folder.path(), standardDomain);
+        defaults.set("shared", "before");
+    }
+    constexpr int writes = 40;
+    int ready[2];
+    int go[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    ASSERT_EQ(::pipe(go), 0);
+    std::vector<pid_t> children;
+    for (const char* name : {"first", "second"}) {
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            // Both load the same file before either writes, as two overlapping instances do.
+            LinuxUserDefaults defaults(folder.path(), standardDomain);
+            char byte = 0;
+            bool ok = ::write(ready[1], "r", 1) == 1 && ::read(go[0], &byte, 1) == 1;
+            for (int i = 0; ok && i < writes; ++i) {
+                defaults.set(fmt::format("{}.{}", name, i), i);
+            }
+            if (std::string(name) == "first") {
+                defaults.remove("shared");
+            }
+            ::_exit(ok && !defaults.hasUnsavedChanges() ? 0 : 1);
+        }
+        children.push_back(child);
+    }
+    char byte = 0;
+    ASSERT_EQ(::read(ready[0], &byte, 1), 1);
+    ASSERT_EQ(::read(ready[0], &byte, 1), 1);
+    ASSERT_EQ(::write(go[1], "gg", 2), 2);
+    for (pid_t child : children) {
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+    for (int fd : {ready[0], ready[1], go[0], go[1]}) {
+        ::close(fd);
+    }
+    LinuxUserDefaults reopened(folder.path(), standardDomain);
+    for (const char* name : {"first", "second"}) {
+        for (int i = 0; i < writes; ++i) {
+            EXPECT_EQ(reopened.object(fmt::format("{}.{}", name, i)), PropertyValue(i)) << name << i;
+        }
+    }
+    EXPECT_FALSE(reopened.object("shared"));
 }
 
 } // namespace
