@@ -12,6 +12,7 @@
 // memory, so the program goes on seeing what it set; the next write that succeeds stores everything.
 // Nothing is logged.
 
+#include "Base/SequenceChecker.hpp"
 #include "Platform/UserDefaults.hpp"
 
 #include <string>
@@ -39,6 +40,7 @@ public:
     bool hasUnsavedChanges() const { return unsaved_; }
 
 private:
+    SequenceChecker sequence_;
     void load();
     void persist();
 

@@ -8,6 +8,7 @@
 #include <csignal>
 #include <filesystem>
 #include <limits>
+#include <thread>
 
 #include <sys/resource.h>
 
@@ -294,6 +295,17 @@ TEST(LinuxUserDefaultsDomains, NamesThatLeaveTheFolderAreRefused) {
         EXPECT_EQ(defaults.domainPath(domain), "") << domain;
     }
 }
+
+#if !defined(NDEBUG) || defined(VELTO_SEQUENCE_CHECKS)
+TEST(LinuxUserDefaultsDeathTest, ChangesOffTheMainThreadAbort) {
+    TemporaryFolder folder;
+    LinuxUserDefaults defaults(folder.path(), "app.velto.Velto");
+    defaults.set("a", 1);
+    EXPECT_DEATH(std::thread([&] { defaults.set("a", 2); }).join(), "set called off its owning thread");
+    EXPECT_DEATH(std::thread([&] { defaults.remove("a"); }).join(), "remove called off its owning thread");
+    EXPECT_EQ(defaults.object("a"), PropertyValue(1));
+}
+#endif
 
 } // namespace
 } // namespace velto
