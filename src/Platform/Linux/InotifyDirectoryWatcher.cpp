@@ -1,5 +1,7 @@
 #include "Platform/Linux/InotifyDirectoryWatcher.hpp"
 
+#include "Base/SequenceChecker.hpp"
+
 #include <cerrno>
 #include <cstdint>
 #include <map>
@@ -29,6 +31,8 @@ struct KernelWatch {
 } // namespace
 
 struct InotifyDirectoryWatcher::State {
+    // The watches share the table with the watcher: a watch ended on another thread would corrupt it.
+    SequenceChecker sequence;
     int fd = -1;
     std::uint64_t nextId = 1;
     std::map<int, std::shared_ptr<KernelWatch>> byDescriptor;
@@ -55,6 +59,7 @@ public:
         if (!state) {
             return;
         }
+        VELTO_CHECK_SEQUENCE(state->sequence);
         watch_->callbacks.erase(id_);
         if (watch_->callbacks.empty() && watch_->alive) {
             // The descriptor number is dropped from the table at once: the kernel may hand it out again.
@@ -95,6 +100,7 @@ bool InotifyDirectoryWatcher::isAvailable() const {
 
 std::unique_ptr<DirectoryWatch> InotifyDirectoryWatcher::watch(const std::string& path,
                                                                std::function<void()> onChange) {
+    VELTO_CHECK_SEQUENCE(state_->sequence);
     if (state_->fd < 0 || path.empty()) {
         return nullptr;
     }

@@ -83,6 +83,7 @@ bool InstanceRegistry::folderIsSafe() const {
 }
 
 bool InstanceRegistry::registerCurrentProcess() {
+    VELTO_CHECK_SEQUENCE(sequence_);
     if (lockFd_ >= 0) {
         return true;
     }

@@ -3,8 +3,9 @@
 // an exclusive lock on a file named after its process in a private folder of the user's runtime directory
 // for as long as it runs. A file whose lock can be taken belongs to an instance that has ended. Each listed
 // instance carries its process's start time, so a handle can never reach a process that later took the
-// same identifier. Thread-safe; owned by the platform.
+// same identifier. Registered once on the main thread; the queries are thread-safe. Owned by the platform.
 
+#include "Base/SequenceChecker.hpp"
 #include "Platform/Workspace.hpp"
 
 #include <chrono>
@@ -46,6 +47,7 @@ public:
 private:
     bool folderIsSafe() const;
 
+    SequenceChecker sequence_;
     std::string folder_;
     std::string bundleIdentifier_;
     std::string name_;

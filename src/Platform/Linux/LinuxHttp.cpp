@@ -15,6 +15,7 @@ LinuxHttp::~LinuxHttp() {
 }
 
 void LinuxHttp::get(const std::string& url, std::function<void(HttpResponse)> completion) {
+    VELTO_CHECK_SEQUENCE(sequence_);
     if (!manager_) {
         manager_ = std::make_unique<QNetworkAccessManager>();
         context_ = std::make_unique<QObject>();

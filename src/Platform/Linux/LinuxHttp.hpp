@@ -3,6 +3,7 @@
 // the main thread; requests still open when this object goes are dropped unanswered. Main thread only;
 // made after the application object, owned by the platform.
 
+#include "Base/SequenceChecker.hpp"
 #include "Platform/Http.hpp"
 
 #include <memory>
@@ -22,6 +23,7 @@ public:
     void get(const std::string& url, std::function<void(HttpResponse)> completion) override;
 
 private:
+    SequenceChecker sequence_;
     std::unique_ptr<QNetworkAccessManager> manager_;
     std::unique_ptr<QObject>
         context_; // declared after the manager: gone first, so aborted replies answer no one

@@ -24,6 +24,7 @@ LinuxPasteboard::LinuxPasteboard() {
 LinuxPasteboard::~LinuxPasteboard() = default;
 
 std::optional<std::string> LinuxPasteboard::string() const {
+    VELTO_CHECK_SEQUENCE(sequence_);
     if (!clipboard_) {
         return memory_;
     }
@@ -35,6 +36,7 @@ std::optional<std::string> LinuxPasteboard::string() const {
 }
 
 bool LinuxPasteboard::setString(const std::string& text) {
+    VELTO_CHECK_SEQUENCE(sequence_);
     if (!clipboard_) {
         memory_ = text;
         ++changes_;

@@ -3,6 +3,7 @@
 // otherwise one kept in memory for this process (headless runs and tests). Main thread only; made after the
 // application object, owned by the platform.
 
+#include "Base/SequenceChecker.hpp"
 #include "Platform/Pasteboard.hpp"
 
 #include <memory>
@@ -27,6 +28,7 @@ public:
     bool isSystemClipboard() const { return clipboard_ != nullptr; }
 
 private:
+    SequenceChecker sequence_;
     QClipboard* clipboard_ = nullptr;
     std::unique_ptr<QObject> context_;
     std::optional<std::string> memory_;

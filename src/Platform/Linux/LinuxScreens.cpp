@@ -33,6 +33,7 @@ Rect LinuxScreens::flipped(const Rect& qtRect, const Rect& qtPrimary) {
 }
 
 std::vector<Screen> LinuxScreens::screens() const {
+    VELTO_CHECK_SEQUENCE(sequence_);
     if (!hasGui()) {
         return {standIn()};
     }
@@ -62,6 +63,7 @@ std::vector<Screen> LinuxScreens::screens() const {
 }
 
 std::optional<Screen> LinuxScreens::mainScreen() const {
+    VELTO_CHECK_SEQUENCE(sequence_);
     auto list = screens();
     if (list.empty()) {
         return std::nullopt;
@@ -70,6 +72,7 @@ std::optional<Screen> LinuxScreens::mainScreen() const {
 }
 
 Point LinuxScreens::mouseLocation() const {
+    VELTO_CHECK_SEQUENCE(sequence_);
     if (!hasGui()) {
         return Point{960, 540};
     }

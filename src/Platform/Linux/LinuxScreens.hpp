@@ -3,6 +3,7 @@
 // upward), the primary screen first. Without a graphical application object there is no desktop to ask, and
 // one 1920 x 1080 screen stands in. Main thread only; owned by the platform.
 
+#include "Base/SequenceChecker.hpp"
 #include "Platform/Screens.hpp"
 
 namespace velto {
@@ -16,6 +17,9 @@ public:
     // A rectangle of Qt's coordinates (origin top-left, y downward) in the program's, against the primary
     // screen's geometry in Qt's coordinates.
     static Rect flipped(const Rect& qtRect, const Rect& qtPrimary);
+
+private:
+    SequenceChecker sequence_;
 };
 
 } // namespace velto

@@ -198,6 +198,7 @@ void LinuxUserDefaults::persist() {
 }
 
 std::optional<PropertyValue> LinuxUserDefaults::object(const std::string& key) const {
+    VELTO_CHECK_SEQUENCE(sequence_);
     if (auto it = stored_.find(key); it != stored_.end()) {
         return it->second;
     }
@@ -214,6 +215,7 @@ void LinuxUserDefaults::set(const std::string& key, const PropertyValue& value) 
         !PropertyListCoding::isEncodable(PropertyDictionary{{key, 0}})) {
         return;
     }
+    VELTO_CHECK_SEQUENCE(sequence_);
     auto it = stored_.find(key);
     if (it != stored_.end() && it->second == value && !unsaved_) {
         return;
@@ -224,6 +226,7 @@ void LinuxUserDefaults::set(const std::string& key, const PropertyValue& value) 
 }
 
 void LinuxUserDefaults::remove(const std::string& key) {
+    VELTO_CHECK_SEQUENCE(sequence_);
     if (stored_.erase(key) == 0 && !unsaved_) {
         return;
     }
@@ -232,6 +235,7 @@ void LinuxUserDefaults::remove(const std::string& key) {
 }
 
 void LinuxUserDefaults::registerDefaults(const PropertyDictionary& defaults) {
+    VELTO_CHECK_SEQUENCE(sequence_);
     for (const auto& [key, value] : defaults) {
         registered_.insert_or_assign(key, value);
     }

@@ -19,6 +19,7 @@
 // memory, so the program goes on seeing what it set; the next write that succeeds stores everything.
 // Nothing is logged.
 
+#include "Base/SequenceChecker.hpp"
 #include "Platform/UserDefaults.hpp"
 
 #include <set>
@@ -47,6 +48,7 @@ public:
     bool hasUnsavedChanges() const { return unsaved_; }
 
 private:
+    SequenceChecker sequence_;
     void load();
     void persist();
 

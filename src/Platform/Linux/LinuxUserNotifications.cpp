@@ -39,6 +39,7 @@ bool LinuxUserNotifications::hasBus() const {
 }
 
 void LinuxUserNotifications::authorizationStatus(std::function<void(NotificationAuthorization)> completion) {
+    VELTO_CHECK_SEQUENCE(sequence_);
     if (completion) {
         completion(hasBus() ? NotificationAuthorization::authorized : NotificationAuthorization::denied);
     }
@@ -46,6 +47,7 @@ void LinuxUserNotifications::authorizationStatus(std::function<void(Notification
 
 void LinuxUserNotifications::requestAuthorization(
     std::function<void(bool, std::optional<std::string>)> completion) {
+    VELTO_CHECK_SEQUENCE(sequence_);
     if (!completion) {
         return;
     }
@@ -79,6 +81,7 @@ std::string LinuxUserNotifications::escapedForMarkup(const std::string& text) {
 
 void LinuxUserNotifications::post(const UserNotification& notification,
                                   std::function<void(std::optional<std::string>)> completion) {
+    VELTO_CHECK_SEQUENCE(sequence_);
     if (!hasBus()) {
         if (completion) {
             completion(std::string(noService));

@@ -3,6 +3,7 @@
 // bus. Without a session bus they are denied. Completions run on the main thread. Main thread only; owned by
 // the platform.
 
+#include "Base/SequenceChecker.hpp"
 #include "Platform/UserNotifications.hpp"
 
 #include <memory>
@@ -28,6 +29,7 @@ public:
     static std::string escapedForMarkup(const std::string& text);
 
 private:
+    SequenceChecker sequence_;
     bool hasBus() const;
     void send(const UserNotification& notification, bool markup,
               std::function<void(std::optional<std::string>)> completion);

@@ -1,6 +1,7 @@
 #pragma once
 // The real file system, with the home, application-support and temporary folders moved into a fresh folder
 // of the test's own, removed when the simulated platform goes.
+// Any thread, as the real one.
 
 #include "Platform/FileSystem.hpp"
 

@@ -4,6 +4,7 @@
 // uninstalls on destruction, so a test fixture that holds one has a fresh platform per test.
 
 #include "Platform/Platform.hpp"
+#include "Platform/Sim/SimAXElement.hpp"
 #include "Platform/Sim/SimAccessibility.hpp"
 #include "Platform/Sim/SimAlerts.hpp"
 #include "Platform/Sim/SimAppleScript.hpp"

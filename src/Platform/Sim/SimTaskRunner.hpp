@@ -1,6 +1,7 @@
 #pragma once
 // A task runner whose tasks wait until the test runs them, one by one in any order or all at once, so that
 // completions can be made to arrive out of order. In inline mode tasks run as they are posted.
+// postTask() from any thread; the rest from the test's thread.
 
 #include "Base/TaskRunner.hpp"
 

@@ -1,5 +1,6 @@
 #pragma once
 // User defaults in memory: the standard domain, its registration layer, and other domains that tests fill.
+// Test thread only.
 
 #include "Platform/UserDefaults.hpp"
 

@@ -1,5 +1,6 @@
 #pragma once
-// Running applications the test sets up, launches, activates and quits; records everything opened.
+// Running applications the test sets up, launches, activates and quits; records everything opened. Test
+// thread only.
 
 #include "Platform/Workspace.hpp"
 

@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <thread>
 
 #include <sys/stat.h>
 
@@ -132,6 +133,20 @@ TEST(InotifyDirectoryWatcherLifetime, AWatchOutlivingItsWatcherDoesNothing) {
     }
     watch.reset();
 }
+
+#if !defined(NDEBUG) || defined(VELTO_SEQUENCE_CHECKS)
+// The watches and the watcher share one table, so either touched from a runner would corrupt it.
+TEST(InotifyDirectoryWatcherDeathTest, WatchingOrEndingAWatchOffTheMainThreadAborts) {
+    test::ensureApplication();
+    TemporaryFolder folder;
+    InotifyDirectoryWatcher watcher;
+    auto watch = watcher.watch(folder.path(), [] {});
+    ASSERT_TRUE(watch);
+    EXPECT_DEATH(std::thread([&] { watcher.watch(folder.path(), [] {}); }).join(),
+                 "watch called off its owning thread");
+    EXPECT_DEATH(std::thread([&] { watch.reset(); }).join(), "~InotifyWatch called off its owning thread");
+}
+#endif
 
 } // namespace
 } // namespace velto

@@ -11,6 +11,7 @@
 #include <optional>
 
 #include <fmt/format.h>
+#include <thread>
 
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -416,6 +417,16 @@ TEST(LinuxUserDefaultsStorage, TwoProcessesWritingAtOnceKeepEachOthersKeys) {
     }
     EXPECT_FALSE(reopened.object("shared"));
 }
+#if !defined(NDEBUG) || defined(VELTO_SEQUENCE_CHECKS)
+TEST(LinuxUserDefaultsDeathTest, ChangesOffTheMainThreadAbort) {
+    TemporaryFolder folder;
+    LinuxUserDefaults defaults(folder.path(), "app.velto.Velto");
+    defaults.set("a", 1);
+    EXPECT_DEATH(std::thread([&] { defaults.set("a", 2); }).join(), "set called off its owning thread");
+    EXPECT_DEATH(std::thread([&] { defaults.remove("a"); }).join(), "remove called off its owning thread");
+    EXPECT_EQ(defaults.object("a"), PropertyValue(1));
+}
+#endif
 
 } // namespace
 } // namespace velto
