@@ -473,7 +473,19 @@ public:
         // A list has no business declaring entities: refusing them closes the expansion attacks outright.
         XML_SetEntityDeclHandler(parser_, &XmlReader::onEntity);
         XML_SetSkippedEntityHandler(parser_, &XmlReader::onSkippedEntity);
-        const auto status = XML_Parse(parser_, bytes_.data(), static_cast<int>(bytes_.size()), XML_TRUE);
+        // Other writers put raw control characters into strings, which XML 1.0 does not allow and expat
+        // refuses; they pass through the parse as stand-ins and come back in the text.
+        const std::string* input = &bytes_;
+        std::string substituted;
+        if (hasRawControl(bytes_)) {
+            if (bytes_.find(controlStandInPrefix) != std::string::npos) {
+                return std::nullopt;
+            }
+            substituted = withControlStandIns(bytes_);
+            input = &substituted;
+            restoresControls_ = true;
+        }
+        const auto status = XML_Parse(parser_, input->data(), static_cast<int>(input->size()), XML_TRUE);
         if (status != XML_STATUS_OK || failed_ || !root_ || !frames_.empty()) {
             return std::nullopt;
         }
@@ -495,6 +507,45 @@ private:
         if (!failed_) {
             failed_ = true;
             XML_StopParser(parser_, XML_FALSE);
+        }
+    }
+
+    // U+10FF00 to U+10FF1F, private use beyond any name character, stand for the controls U+0000 to U+001F.
+    static constexpr std::string_view controlStandInPrefix = "\xF4\x8F\xBC";
+
+    static bool isRawControl(unsigned char c) { return c < 0x20 && c != '\t' && c != '\n' && c != '\r'; }
+
+    static bool hasRawControl(std::string_view bytes) {
+        return std::any_of(bytes.begin(), bytes.end(),
+                           [](char c) { return isRawControl(static_cast<unsigned char>(c)); });
+    }
+
+    static std::string withControlStandIns(std::string_view bytes) {
+        std::string out;
+        out.reserve(bytes.size() + 16);
+        for (char c : bytes) {
+            const auto byte = static_cast<unsigned char>(c);
+            if (isRawControl(byte)) {
+                out.append(controlStandInPrefix);
+                out.push_back(static_cast<char>(0x80 + byte));
+            } else {
+                out.push_back(c);
+            }
+        }
+        return out;
+    }
+
+    static void appendRestoringControls(std::string& out, std::string_view text) {
+        std::size_t i = 0;
+        while (i < text.size()) {
+            const auto at = text.find(controlStandInPrefix, i);
+            if (at == std::string_view::npos || at + 3 >= text.size()) {
+                out.append(text.substr(i));
+                return;
+            }
+            out.append(text.substr(i, at - i));
+            out.push_back(static_cast<char>(static_cast<unsigned char>(text[at + 3]) - 0x80));
+            i = at + 4;
         }
     }
 
@@ -574,7 +625,11 @@ private:
                 fail();
                 return;
             }
-            frame.text.append(text);
+            if (restoresControls_) {
+                appendRestoringControls(frame.text, text);
+            } else {
+                frame.text.append(text);
+            }
         } else if (!trimmed(text).empty()) {
             fail();
         }
@@ -666,6 +721,7 @@ private:
     std::vector<Frame> frames_;
     std::optional<PropertyValue> root_;
     bool failed_ = false;
+    bool restoresControls_ = false;
 };
 
 // --- Writing --------------------------------------------------------------------------------------------

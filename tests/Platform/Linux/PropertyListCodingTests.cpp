@@ -111,6 +111,7 @@ TEST(PropertyListCodingXml, HostileDocumentsAreRefused) {
          "\"&a;&a;&a;&a;&a;&a;\">"
          "<!ENTITY c \"&b;&b;&b;&b;&b;&b;&b;\">]><plist><string>&c;&c;&c;&c;</string></plist>"},
         {"NUL by reference", xmlList("<dict><key>a&#0;b</key><true/></dict>")},
+        {"raw NUL in a key", xmlList(std::string("<dict><key>a\0b</key><true/></dict>", 34))},
         {"key without value", xmlList("<dict><key>a</key></dict>")},
         {"value without key", xmlList("<dict><string>x</string></dict>")},
         {"two values", xmlList("<string>a</string><string>b</string>")},
@@ -142,6 +143,9 @@ TEST(PropertyListCodingXml, ReadsWhatOtherWritersWrite) {
             </data>
             <key>escaped</key><string>&lt;&amp;&#x263A;</string>
             <key>empty</key><string/>
+            <key>bell</key><string>a)"
+                                         "\x07"
+                                         R"(b</string>
         </dict>)");
     const auto value = PropertyListCoding::decode(document);
     ASSERT_TRUE(value);
@@ -156,6 +160,8 @@ TEST(PropertyListCodingXml, ReadsWhatOtherWritersWrite) {
                           {"data", PropertyData{{0x00, 0x01, 0x02, 0xff}}},
                           {"escaped", "<&\xE2\x98\xBA"},
                           {"empty", ""},
+                          {"bell", "a\x07"
+                                   "b"},
                       }));
 }
 
