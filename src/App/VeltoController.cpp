@@ -1,5 +1,6 @@
 #include "App/VeltoController.hpp"
 
+#include "Base/CompletionBarrier.hpp"
 #include "Base/Text.hpp"
 #include "Commands/AudioOutputs.hpp"
 #include "Commands/GlyphCatalogue.hpp"
@@ -78,6 +79,7 @@ VeltoController::VeltoController(Components components, Neighbours neighbours)
     queryHistory_ = std::make_unique<QueryHistory>(settings_->defaults());
     appSwitcher_ = std::make_unique<AppSwitcher>();
     commandTab_ = std::make_unique<CommandTabSwitcher>(*appSwitcher_, *settings_);
+    buildSections();
     wireCallbacks();
 }
 
@@ -211,54 +213,68 @@ std::vector<LaunchItem> VeltoController::ownCommands(bool live) {
         });
 }
 
+void VeltoController::buildSections() {
+    using S = VeltoSettings;
+    auto listed = [](const ItemSource& source) {
+        return [&source](bool, std::vector<LaunchItem>& into) {
+            const auto& items = source.items().get();
+            into.insert(into.end(), items.begin(), items.end());
+        };
+    };
+    auto made = [](auto make) {
+        return [make](bool, std::vector<LaunchItem>& into) {
+            auto items = make();
+            into.insert(into.end(), std::make_move_iterator(items.begin()),
+                        std::make_move_iterator(items.end()));
+        };
+    };
+    // In catalogue order. Scanned sections are rescanned by reindex; prunable ones keep their ids at the
+    // start-up prune; the menu items are neither: their ids are spared.
+    sections_ = {
+        {listed(*indexer_), nullptr, indexer_.get(), true},
+        {[this](bool live, std::vector<LaunchItem>& into) {
+             auto items = ownCommands(live);
+             into.insert(into.end(), std::make_move_iterator(items.begin()),
+                         std::make_move_iterator(items.end()));
+         },
+         nullptr, nullptr, true},
+        {made([this] { return URLAlias::items(settings_->urlAliases()); }), nullptr, nullptr, true},
+        {listed(*shortcuts_), &S::includesShortcuts, shortcuts_.get(), true},
+        {listed(*scripts_), &S::includesScripts, scripts_.get(), true},
+        {[this](bool, std::vector<LaunchItem>& into) {
+             const auto& items = menuBar_->items();
+             into.insert(into.end(), items.begin(), items.end());
+         },
+         &S::includesMenuItems, nullptr, false},
+        {made([this] { return SystemCommands::all(*settings_); }), &S::includesSystemCommands, nullptr, true},
+        {listed(*panes_), &S::includesSettingsPanes, panes_.get(), true},
+        {made([] { return AudioOutputs::items(); }), &S::includesAudioOutputs, nullptr, true},
+        {made([] { return RunningApps::items(); }), &S::includesRunningApps, nullptr, true},
+    };
+}
+
 std::vector<LaunchItem> VeltoController::catalogue() {
     std::vector<LaunchItem> items;
-    auto append = [&items](const std::vector<LaunchItem>& more) {
-        items.insert(items.end(), more.begin(), more.end());
-    };
-    append(indexer_->items().get());
-    append(ownCommands(true));
-    append(URLAlias::items(settings_->urlAliases()));
-    if (settings_->includesShortcuts()) {
-        append(shortcuts_->items().get());
-    }
-    if (settings_->includesScripts()) {
-        append(scripts_->items().get());
-    }
-    if (settings_->includesMenuItems()) {
-        append(menuBar_->items());
-    }
-    if (settings_->includesSystemCommands()) {
-        append(SystemCommands::all(*settings_));
-    }
-    if (settings_->includesSettingsPanes()) {
-        append(panes_->items().get());
-    }
-    if (settings_->includesAudioOutputs()) {
-        append(AudioOutputs::items());
-    }
-    if (settings_->includesRunningApps()) {
-        append(RunningApps::items());
+    for (const auto& section : sections_) {
+        if (!section.includedBy || ((*settings_).*section.includedBy)()) {
+            section.append(true, items);
+        }
     }
     return items;
 }
 
 std::set<std::string> VeltoController::prunableIDs() {
-    std::set<std::string> ids;
-    auto add = [&ids](const std::vector<LaunchItem>& items) {
-        for (const auto& item : items) {
-            ids.insert(item.id);
+    // Whatever the source switches say: a switched-off source's picks come back when it is switched on.
+    std::vector<LaunchItem> items;
+    for (const auto& section : sections_) {
+        if (section.prunable) {
+            section.append(false, items);
         }
-    };
-    add(indexer_->items().get());
-    add(shortcuts_->items().get());
-    add(scripts_->items().get());
-    add(ownCommands(false));
-    add(URLAlias::items(settings_->urlAliases()));
-    add(SystemCommands::all(*settings_));
-    add(panes_->items().get());
-    add(AudioOutputs::items());
-    add(RunningApps::items());
+    }
+    std::set<std::string> ids;
+    for (const auto& item : items) {
+        ids.insert(item.id);
+    }
     return ids;
 }
 
@@ -533,44 +549,44 @@ void VeltoController::reindex(bool pruneHistory, std::function<void()> completio
         if (!self) {
             return;
         }
-        auto remaining = std::make_shared<int>(4);
-        auto finished = [weak, pruneHistory, remaining, completion = std::move(completion)]() mutable {
-            if (--*remaining > 0) {
-                return;
+        std::vector<ItemSource*> scanned;
+        for (const auto& section : self->sections_) {
+            if (section.scanned) {
+                scanned.push_back(section.scanned);
             }
-            auto self = weak.get();
-            if (!self) {
-                return;
-            }
-            if (pruneHistory && !self->indexer_->items().empty()) {
-                // A source whose scan failed listed nothing it could vouch for: its learned picks stay.
-                std::vector<std::string> spared{"menu:"};
-                if (!self->shortcuts_->lastScanSucceeded()) {
-                    spared.push_back("shortcut:");
+        }
+        auto parts = CompletionBarrier::split(
+            scanned.size(), [weak, pruneHistory, completion = std::move(completion)]() mutable {
+                auto self = weak.get();
+                if (!self) {
+                    return;
                 }
-                if (!self->panes_->lastScanSucceeded()) {
-                    spared.push_back("pane:");
+                if (pruneHistory && !self->indexer_->items().empty()) {
+                    self->pruneUsage();
                 }
-                if (!self->scripts_->lastScanSucceeded()) {
-                    spared.push_back("script:");
+                self->refresh();
+                if (completion) {
+                    completion();
                 }
-                if (!self->indexer_->lastScanSucceeded()) {
-                    spared.push_back("app:");
-                }
-                self->usage_->prune(self->prunableIDs(), [spared](const std::string& id) {
-                    return std::any_of(spared.begin(), spared.end(),
-                                       [&id](const std::string& prefix) { return id.rfind(prefix, 0) == 0; });
-                });
-            }
-            self->refresh();
-            if (completion) {
-                completion();
-            }
-        };
-        self->indexer_->rescan(finished);
-        self->shortcuts_->rescan(finished);
-        self->panes_->rescan(finished);
-        self->scripts_->rescan(finished);
+            });
+        for (std::size_t i = 0; i < scanned.size(); ++i) {
+            scanned[i]->rescan(std::move(parts[i]));
+        }
+    });
+}
+
+void VeltoController::pruneUsage() {
+    // Captured sources (the menu items) are never listed whole, and a source whose scan failed listed
+    // nothing it could vouch for: their learned picks stay.
+    std::vector<std::string> spared{std::string(MenuBarIndex::idPrefix)};
+    for (const auto& section : sections_) {
+        if (section.scanned && !section.scanned->lastScanSucceeded()) {
+            spared.emplace_back(section.scanned->identifierPrefix());
+        }
+    }
+    usage_->prune(prunableIDs(), [spared](const std::string& id) {
+        return std::any_of(spared.begin(), spared.end(),
+                           [&id](const std::string& prefix) { return id.rfind(prefix, 0) == 0; });
     });
 }
 

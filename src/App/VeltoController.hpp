@@ -140,6 +140,18 @@ private:
     void runNextRemapJob();
     void remapJob(std::function<void()> done);
     std::vector<LaunchItem> ownCommands(bool live);
+    void buildSections();
+    void pruneUsage();
+
+    // One part of the catalogue: where its items come from, the switch that lists it, the scanned source
+    // behind it (rescanned by reindex) and whether the start-up prune keeps its ids.
+    struct Section {
+        // Appends the section's items; live is false when only the ids are wanted (no actions bound).
+        std::function<void(bool live, std::vector<LaunchItem>& into)> append;
+        VeltoSettings::Setting<bool> VeltoSettings::*includedBy = nullptr; // always listed when none
+        ItemSource* scanned = nullptr;
+        bool prunable = true;
+    };
 
     Neighbours neighbours_;
     std::unique_ptr<HotkeyManager> hotkey_;
@@ -154,6 +166,7 @@ private:
     std::unique_ptr<QueryHistory> queryHistory_;
     std::unique_ptr<AppSwitcher> appSwitcher_;
     std::unique_ptr<CommandTabSwitcher> commandTab_;
+    std::vector<Section> sections_;
 
     Observable<std::string> query_;
     std::unique_ptr<LocalEventMonitor> switcherKeyMonitor_;

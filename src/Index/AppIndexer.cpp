@@ -308,7 +308,7 @@ std::vector<std::string> AppIndexer::keywords(const std::string& name,
 
 LaunchItem AppIndexer::item(const Discovered& application) {
     LaunchItem item;
-    item.id = "app:" + PathText::standardized(application.path);
+    item.id = std::string(idPrefix) + PathText::standardized(application.path);
     item.title = application.name;
     item.subtitle = displayPath(application.path);
     item.kind = LaunchItem::Kind::application;

@@ -307,7 +307,7 @@ LaunchItem MenuBarIndex::item(const CapturedMenuItem& captured, int pid, const s
     };
 
     return LaunchItem{
-        "menu:" + key + ":" + Text::join(titlePath, "▸"),
+        std::string(idPrefix) + key + ":" + Text::join(titlePath, "▸"),
         captured.title,
         Text::join(subtitlePieces, " ▸ "),
         LaunchItem::Kind::menuItem,

@@ -19,12 +19,16 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace velto {
 
 class MenuBarIndex final {
 public:
+    // What the ids of this source begin with.
+    static constexpr std::string_view idPrefix = "menu:";
+
     // One menu command found by the walk.
     struct CapturedMenuItem {
         std::string title;

@@ -111,7 +111,7 @@ ScriptsIndex::ScanResult ScriptsIndex::scanSynchronously(const std::string& fold
 
 LaunchItem ScriptsIndex::item(const ScriptCommand& command, WeakPtr<ScriptsIndex> index) {
     LaunchItem item;
-    item.id = "script:" + command.fileName();
+    item.id = std::string(idPrefix) + command.fileName();
     item.title = command.name;
     item.subtitle = command.detail;
     item.kind = LaunchItem::Kind::script;

@@ -135,7 +135,7 @@ std::string SettingsPanesIndex::name(const PropertyDictionary* localizedInfo, co
 
 LaunchItem SettingsPanesIndex::item(const Pane& pane) {
     LaunchItem item;
-    item.id = "pane:" + pane.identifier;
+    item.id = std::string(idPrefix) + pane.identifier;
     item.title = pane.name;
     item.subtitle = "System Settings";
     item.kind = LaunchItem::Kind::command;
