@@ -158,39 +158,39 @@ void VeltoController::setQuery(const std::string& text) {
 }
 
 void VeltoController::setSelection(int value) {
-    if (selection.get() != value) {
-        selection.set(value);
+    if (selection_.get() != value) {
+        selection_.set(value);
     }
 }
 
 void VeltoController::refresh() {
     const std::string& text = query_.get();
     if (settings_->startsCompact() && Text::trimSpaces(text).empty()) {
-        results.set({});
+        results_.set({});
         setSelection(0);
         return;
     }
     if (auto prefix = windowPrefix(text); !prefix.empty()) {
         auto rest = Text::trimSpaces(std::string_view(text).substr(prefix.size()));
-        windows_->captureIfNeeded(appSwitcher_->apps(nullptr), currentApp.get());
-        results.set(windows_->results(rest));
+        windows_->captureIfNeeded(appSwitcher_->apps(nullptr), currentApp_.get());
+        results_.set(windows_->results(rest));
     } else if (auto prefix = glyphPrefix(text); !prefix.empty()) {
         auto rest = Text::trimSpaces(std::string_view(text).substr(prefix.size()));
         if (rest.empty()) {
-            results.set(GlyphCatalogue::browsable(*usage_));
+            results_.set(GlyphCatalogue::browsable(*usage_));
         } else {
-            results.set(SearchEngine::results(rest, GlyphCatalogue::items(), {}, *usage_,
-                                              static_cast<int>(glyphLimit)));
+            results_.set(SearchEngine::results(rest, GlyphCatalogue::items(), {}, *usage_,
+                                               static_cast<int>(glyphLimit)));
         }
     } else {
         static const std::vector<ScriptCommand> noScripts;
         const auto& commands = settings_->includesScripts() ? scripts_->commands().get() : noScripts;
         auto quickActions = QuickActions::items(text, *settings_, commands);
-        results.set(SearchEngine::results(text, catalogue(), quickActions, *usage_,
-                                          static_cast<int>(settings_->resultCount())));
+        results_.set(SearchEngine::results(text, catalogue(), quickActions, *usage_,
+                                           static_cast<int>(settings_->resultCount())));
     }
-    const auto count = static_cast<int>(results.get().size());
-    setSelection(count == 0 ? 0 : std::min(selection.get(), count - 1));
+    const auto count = static_cast<int>(results_.get().size());
+    setSelection(count == 0 ? 0 : std::min(selection_.get(), count - 1));
 }
 
 std::vector<LaunchItem> VeltoController::ownCommands(bool live) {
@@ -294,9 +294,9 @@ void VeltoController::toggle() {
 }
 
 void VeltoController::show(const std::string& prefilling) {
-    currentApp.set(platform().workspace().frontmostApplication());
+    currentApp_.set(platform().workspace().frontmostApplication());
     if (settings_->includesMenuItems()) {
-        menuBar_->capture(currentApp.get());
+        menuBar_->capture(currentApp_.get());
     }
     refreshSwitcher();
     installSwitcherKeys();
@@ -318,7 +318,7 @@ void VeltoController::show(const std::string& prefilling) {
     setQuery(prefilling);
     setSelection(0);
     refresh();
-    presentationToken.set(presentationToken.get() + 1);
+    presentationToken_.set(presentationToken_.get() + 1);
     if (panel_) {
         panel_->show(settings_->panelPlacement());
     }
@@ -329,8 +329,8 @@ void VeltoController::hide() {
         panel_->hide();
     }
     removeSwitcherKeys();
-    switcherApps.set({});
-    currentApp.set(nullptr);
+    switcherApps_.set({});
+    currentApp_.set(nullptr);
     windows_->reset();
     setQuery("");
     setSelection(0);
@@ -355,16 +355,16 @@ void VeltoController::run(LaunchItem item) {
 }
 
 void VeltoController::runSelection() {
-    const auto& rows = results.get();
-    int index = selection.get();
+    const auto& rows = results_.get();
+    int index = selection_.get();
     if (index >= 0 && index < static_cast<int>(rows.size())) {
         run(rows[static_cast<std::size_t>(index)].item);
     }
 }
 
 void VeltoController::revealSelection() {
-    const auto& rows = results.get();
-    int index = selection.get();
+    const auto& rows = results_.get();
+    int index = selection_.get();
     if (index < 0 || index >= static_cast<int>(rows.size())) {
         return;
     }
@@ -379,17 +379,17 @@ void VeltoController::revealSelection() {
 // --- Interactions ---------------------------------------------------------------------------------------
 
 void VeltoController::moveSelection(int by) {
-    const auto count = static_cast<int>(results.get().size());
+    const auto count = static_cast<int>(results_.get().size());
     if (count == 0) {
         return;
     }
     // Wrap around in both directions, for any step.
-    int next = ((selection.get() + by) % count + count) % count;
+    int next = ((selection_.get() + by) % count + count) % count;
     setSelection(next);
 }
 
 void VeltoController::select(int index) {
-    if (index >= 0 && index < static_cast<int>(results.get().size())) {
+    if (index >= 0 && index < static_cast<int>(results_.get().size())) {
         setSelection(index);
     }
 }
@@ -431,8 +431,8 @@ void VeltoController::recall(const std::string& text, std::optional<int> cursor)
 
 std::string VeltoController::inlineCompletion() const {
     const auto& text = query_.get();
-    const auto& rows = results.get();
-    if (text.empty() || selection.get() != 0 || rows.empty()) {
+    const auto& rows = results_.get();
+    if (text.empty() || selection_.get() != 0 || rows.empty()) {
         return {};
     }
     const auto& title = rows.front().item.title;
@@ -454,8 +454,8 @@ void VeltoController::acceptCompletion() {
 }
 
 void VeltoController::refreshSwitcher() {
-    switcherApps.set(settings_->showsAppSwitcher() ? appSwitcher_->apps(currentApp.get())
-                                                   : std::vector<RunningApp>{});
+    switcherApps_.set(settings_->showsAppSwitcher() ? appSwitcher_->apps(currentApp_.get())
+                                                    : std::vector<RunningApp>{});
 }
 
 void VeltoController::installSwitcherKeys() {
@@ -487,8 +487,8 @@ bool VeltoController::handleSwitcherKey(const LocalKeyEvent& event) {
         return false;
     }
     // Take the target before hiding: hiding empties the strip.
-    const auto apps = switcherApps.get();
-    const auto current = currentApp.get();
+    const auto apps = switcherApps_.get();
+    const auto current = currentApp_.get();
     RunningApp target;
     for (std::size_t position = 0; position < apps.size() && position < 9; ++position) {
         if (static_cast<int>(position) + 1 == digit->second) {

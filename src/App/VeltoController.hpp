@@ -74,12 +74,15 @@ public:
     LauncherPanel* panel() { return panel_.get(); }
 
     // --- Observable state ----------------------------------------------------------------------------
-    Observable<std::vector<RunningApp>> switcherApps;
-    Observable<RunningApp> currentApp;
+    // Read-only to everyone else: each changes only through the operations below, which keep the
+    // selection within the rows and the strip in line with the setting.
+    const Observable<std::vector<RunningApp>>& switcherApps() const { return switcherApps_; }
+    const Observable<RunningApp>& currentApp() const { return currentApp_; }
     const Observable<std::string>& query() const { return query_; }
-    Observable<std::vector<SearchResult>> results;
-    Observable<int> selection{0};
-    Observable<int> presentationToken{0};
+    const Observable<std::vector<SearchResult>>& results() const { return results_; }
+    const Observable<int>& selection() const { return selection_; }
+    // Goes up by one at every showing, so a view can tell each opening from the last.
+    const Observable<int>& presentationToken() const { return presentationToken_; }
     // Set by the application delegate: starts the updater's check for updates.
     std::function<void()> onCheckForUpdates;
 
@@ -168,7 +171,12 @@ private:
     std::unique_ptr<CommandTabSwitcher> commandTab_;
     std::vector<Section> sections_;
 
+    Observable<std::vector<RunningApp>> switcherApps_;
+    Observable<RunningApp> currentApp_;
     Observable<std::string> query_;
+    Observable<std::vector<SearchResult>> results_;
+    Observable<int> selection_{0};
+    Observable<int> presentationToken_{0};
     std::unique_ptr<LocalEventMonitor> switcherKeyMonitor_;
     std::unique_ptr<LauncherPanel> panel_;
     std::optional<bool> appliedHyperMapping_;

@@ -66,9 +66,7 @@ public:
     void rescan(std::function<void()> completion = {}) override;
 
     const IndexedItems& items() const override { return items_; }
-    IndexedItems& items() { return items_; }
     const Observable<bool>& isScanning() const { return isScanning_; }
-    Observable<bool>& isScanning() { return isScanning_; }
     // Whether the latest scan could list every search folder that exists; false until a scan has ended.
     bool lastScanSucceeded() const override { return lastScanSucceeded_; }
     std::string_view identifierPrefix() const override { return idPrefix; }
@@ -92,6 +90,8 @@ public:
     static LaunchItem item(const Discovered& application);
 
 private:
+    // Tests seed the list without a scan.
+    friend struct ItemSourceTesting;
     void installWatchers();
     void scheduleRescan();
     void performScan(ScanSerializer::Done done);

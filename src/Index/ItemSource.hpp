@@ -9,11 +9,14 @@
 
 namespace velto {
 
+// Reaches the sources' lists in tests.
+struct ItemSourceTesting;
+
 class ItemSource {
 public:
     virtual ~ItemSource() = default;
 
-    // The items of the latest scan.
+    // The items of the latest scan; read-only: only the source's scans write them.
     virtual const IndexedItems& items() const = 0;
     // One full scan after every earlier one of this source; completion runs once it has ended. It never
     // calls the source's change callback: whoever asks for the scan refreshes afterwards.

@@ -60,9 +60,7 @@ public:
     Observable<std::vector<ScriptCommand>>& commands() { return commands_; }
     // One item per command, in the same order; its subscribers hear only of changed ids.
     const IndexedItems& items() const override { return items_; }
-    IndexedItems& items() { return items_; }
     const Observable<bool>& isScanning() const { return isScanning_; }
-    Observable<bool>& isScanning() { return isScanning_; }
     // Whether the latest scan could list the folder; false until a scan has ended. A failed listing leaves
     // no items, which must not be taken to mean that the user has no scripts (the usage store keeps their
     // learned picks then).
@@ -83,6 +81,8 @@ public:
     static LaunchItem item(const ScriptCommand& command, WeakPtr<ScriptsIndex> index);
 
 private:
+    // Tests seed the list without a scan.
+    friend struct ItemSourceTesting;
     void performScan(ScanSerializer::Done done);
     void installWatcherIfNeeded();
     void scheduleRescan();

@@ -52,7 +52,6 @@ public:
     void rescan(std::function<void()> completion = {}) override;
 
     const IndexedItems& items() const override { return items_; }
-    IndexedItems& items() { return items_; }
     // Whether the latest scan could read the extensions folder (a missing folder holds no panes and is no
     // failure); false until a scan has ended.
     bool lastScanSucceeded() const override { return lastScanSucceeded_; }
@@ -68,6 +67,8 @@ public:
     static const std::map<std::string, std::string>& nameOverrides();
 
 private:
+    // Tests seed the list without a scan.
+    friend struct ItemSourceTesting;
     void performScan(ScanSerializer::Done done);
 
     std::string extensionsDirectory_;

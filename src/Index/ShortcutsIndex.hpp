@@ -50,9 +50,7 @@ public:
     void rescan(std::function<void()> completion = {}) override;
 
     const IndexedItems& items() const override { return items_; }
-    IndexedItems& items() { return items_; }
     const Observable<bool>& isScanning() const { return isScanning_; }
-    Observable<bool>& isScanning() { return isScanning_; }
     // Whether the latest listing ended with status 0; false until one has ended (the tool missing, failing,
     // or cut off by the time-out all count as failures).
     bool lastScanSucceeded() const override { return lastScanSucceeded_; }
@@ -63,6 +61,8 @@ public:
     static LaunchItem item(const Entry& entry);
 
 private:
+    // Tests seed the list without a scan.
+    friend struct ItemSourceTesting;
     void performScan(ScanSerializer::Done done);
 
     IndexedItems items_;
