@@ -13,6 +13,10 @@ struct ItemSourceTesting {
     template <class Source> static void setItems(Source& source, std::vector<LaunchItem> items) {
         source.items_.set(std::move(items));
     }
+    // The script commands behind the scripts source's items.
+    template <class Source, class Commands> static void setCommands(Source& source, Commands commands) {
+        source.commands_.set(std::move(commands));
+    }
 };
 
 } // namespace velto

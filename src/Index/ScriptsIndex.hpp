@@ -57,7 +57,6 @@ public:
 
     // Told of a change when any field of any command changed.
     const Observable<std::vector<ScriptCommand>>& commands() const { return commands_; }
-    Observable<std::vector<ScriptCommand>>& commands() { return commands_; }
     // One item per command, in the same order; its subscribers hear only of changed ids.
     const IndexedItems& items() const override { return items_; }
     const Observable<bool>& isScanning() const { return isScanning_; }

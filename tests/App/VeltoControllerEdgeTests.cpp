@@ -193,7 +193,7 @@ TEST_F(ControllerEdgeTest, ScriptArgumentsAreOfferedOnlyWithTheScriptsSwitchOn) 
     note.name = "Note";
     note.keyword = "note";
     note.argument = ScriptCommand::Argument::optional;
-    controller->scripts().commands().set({note});
+    ItemSourceTesting::setCommands(controller->scripts(), std::vector<ScriptCommand>{note});
     controller->setQuery("note buy milk");
     EXPECT_TRUE(hasRowStartingWith("script-run:note.sh:buy milk"));
     controller->settings().includesScripts.set(false);
