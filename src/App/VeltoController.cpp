@@ -8,7 +8,6 @@
 #include "Commands/RunningApps.hpp"
 #include "Commands/SystemCommands.hpp"
 #include "Commands/VeltoCommands.hpp"
-#include "Hotkey/HyperKey.hpp"
 #include "Model/URLAlias.hpp"
 #include "Platform/Platform.hpp"
 #include "Search/SearchEngine.hpp"
@@ -79,6 +78,10 @@ VeltoController::VeltoController(Components components, Neighbours neighbours)
     queryHistory_ = std::make_unique<QueryHistory>(settings_->defaults());
     appSwitcher_ = std::make_unique<AppSwitcher>();
     commandTab_ = std::make_unique<CommandTabSwitcher>(*appSwitcher_, *settings_);
+    recall_ = std::make_unique<HistoryRecall>(*queryHistory_);
+    switcherKeys_ =
+        std::make_unique<SwitcherKeys>(*settings_, switcherApps_, currentApp_, [this] { hide(); });
+    remap_ = std::make_unique<RemapQueue>(*settings_, [this] { configureHotkey(); });
     buildSections();
     wireCallbacks();
 }
@@ -150,9 +153,7 @@ void VeltoController::setQuery(const std::string& text) {
     if (text == query_.get() || Text::canonicallyEqual(text, query_.get())) {
         return;
     }
-    if (!isRecallingHistory_) {
-        historyCursor_.reset();
-    }
+    recall_->queryChanged();
     query_.set(text);
     refresh();
 }
@@ -299,7 +300,7 @@ void VeltoController::show(const std::string& prefilling) {
         menuBar_->capture(currentApp_.get());
     }
     refreshSwitcher();
-    installSwitcherKeys();
+    switcherKeys_->install();
     if (!panel_ && neighbours_.makeLauncherPanel) {
         auto weak = weakFactory_.getWeakPtr();
         panel_ = neighbours_.makeLauncherPanel(
@@ -328,14 +329,13 @@ void VeltoController::hide() {
     if (panel_) {
         panel_->hide();
     }
-    removeSwitcherKeys();
+    switcherKeys_->remove();
     switcherApps_.set({});
     currentApp_.set(nullptr);
     windows_->reset();
     setQuery("");
     setSelection(0);
-    historyCursor_.reset();
-    draftQuery_.clear();
+    recall_->reset();
 }
 
 void VeltoController::run(LaunchItem item) {
@@ -395,37 +395,19 @@ void VeltoController::select(int index) {
 }
 
 void VeltoController::recallOlder() {
-    int next = historyCursor_ ? *historyCursor_ + 1 : 0;
-    const auto& entries = queryHistory_->entries();
-    if (next < 0 || next >= static_cast<int>(entries.size())) {
-        return;
+    if (auto step = recall_->older(query_.get())) {
+        recall(*step);
     }
-    if (!historyCursor_) {
-        draftQuery_ = query_.get();
-    }
-    recall(entries[static_cast<std::size_t>(next)], next);
 }
 
 void VeltoController::recallNewer() {
-    if (!historyCursor_) {
-        return;
-    }
-    // The history may have shrunk since the last step ("Forget Learned Order" clears it): the next newer
-    // entry is the newest one still below the cursor, and with none left the typed text comes back.
-    const auto& entries = queryHistory_->entries();
-    int next = std::min(*historyCursor_, static_cast<int>(entries.size())) - 1;
-    if (next >= 0) {
-        recall(entries[static_cast<std::size_t>(next)], next);
-    } else {
-        recall(draftQuery_, std::nullopt);
+    if (auto step = recall_->newer()) {
+        recall(*step);
     }
 }
 
-void VeltoController::recall(const std::string& text, std::optional<int> cursor) {
-    isRecallingHistory_ = true;
-    setQuery(text);
-    isRecallingHistory_ = false;
-    historyCursor_ = cursor;
+void VeltoController::recall(const HistoryRecall::Step& step) {
+    recall_->recall(step, [this](const std::string& text) { setQuery(text); });
     setSelection(0);
 }
 
@@ -458,57 +440,8 @@ void VeltoController::refreshSwitcher() {
                                                     : std::vector<RunningApp>{});
 }
 
-void VeltoController::installSwitcherKeys() {
-    if (switcherKeyMonitor_) {
-        return;
-    }
-    auto weak = weakFactory_.getWeakPtr();
-    switcherKeyMonitor_ =
-        platform().localEventMonitors().addKeyDownMonitor([weak](const LocalKeyEvent& event) {
-            auto self = weak.get();
-            return self && self->handleSwitcherKey(event);
-        });
-}
-
-void VeltoController::removeSwitcherKeys() {
-    switcherKeyMonitor_.reset();
-}
-
 bool VeltoController::handleSwitcherKey(const LocalKeyEvent& event) {
-    if (!settings_->showsAppSwitcher() || !event.isInLauncherPanel) {
-        return false;
-    }
-    if ((event.modifierFlags & ModifierFlag::combinationMask) != ModifierFlag::option) {
-        return false;
-    }
-    auto digit = std::find_if(digitKeyCodes.begin(), digitKeyCodes.end(),
-                              [&](const auto& entry) { return entry.first == event.keyCode; });
-    if (digit == digitKeyCodes.end()) {
-        return false;
-    }
-    // Take the target before hiding: hiding empties the strip.
-    const auto apps = switcherApps_.get();
-    const auto current = currentApp_.get();
-    RunningApp target;
-    for (std::size_t position = 0; position < apps.size() && position < 9; ++position) {
-        if (static_cast<int>(position) + 1 == digit->second) {
-            if (!sameApp(apps[position], current)) {
-                target = apps[position];
-            }
-            break;
-        }
-    }
-    if (!target) {
-        return false;
-    }
-    hide();
-    auto& workspace = platform().workspace();
-    if (target->bundlePath) {
-        workspace.openApplication(*target->bundlePath, OpenConfiguration{});
-    } else {
-        workspace.activate(target);
-    }
-    return true;
+    return switcherKeys_->handle(event);
 }
 
 void VeltoController::beginPanelDrag() {
@@ -591,77 +524,7 @@ void VeltoController::pruneUsage() {
 }
 
 void VeltoController::applyHyperKeyMapping() {
-    bool wanted = settings_->capsLockIsHyper();
-    if (appliedHyperMapping_ && *appliedHyperMapping_ == wanted) {
-        return;
-    }
-    appliedHyperMapping_ = wanted;
-    ++pendingRemapJobs_;
-    if (!remapRunning_) {
-        runNextRemapJob();
-    }
-}
-
-void VeltoController::runNextRemapJob() {
-    if (remapRunning_ || pendingRemapJobs_ == 0) {
-        return;
-    }
-    --pendingRemapJobs_;
-    remapRunning_ = true;
-    auto weak = weakFactory_.getWeakPtr();
-    platform().executor().post([weak] {
-        auto self = weak.get();
-        if (!self) {
-            return;
-        }
-        self->remapJob([weak] {
-            auto self = weak.get();
-            if (!self) {
-                return;
-            }
-            self->remapRunning_ = false;
-            self->runNextRemapJob();
-        });
-    });
-}
-
-void VeltoController::remapJob(std::function<void()> done) {
-    auto weak = weakFactory_.getWeakPtr();
-    auto finish = [weak, done = std::move(done)] {
-        if (auto self = weak.get()) {
-            self->configureHotkey();
-        }
-        done();
-    };
-    // Decided from the setting as it stands now, not as it stood when the job was queued: quick toggles
-    // then settle on the last wish.
-    if (settings_->capsLockIsHyper()) {
-        HyperKey::enable([weak, finish](HyperKey::EnableResult result) {
-            auto self = weak.get();
-            // A remap this program installed stays owned when it is found in place (after a relaunch that
-            // overlapped the previous instance's quit); a mapping list that could not be read changes
-            // nothing.
-            if (self && result != HyperKey::EnableResult::unreadable) {
-                bool owned =
-                    result == HyperKey::EnableResult::installed ||
-                    (result == HyperKey::EnableResult::alreadyInPlace && self->settings_->ownsHyperMapping());
-                self->settings_->ownsHyperMapping.set(owned);
-            }
-            finish();
-        });
-    } else if (settings_->ownsHyperMapping()) {
-        HyperKey::remove([weak, finish](HyperKey::RemoveResult result) {
-            // Nothing written: the remap is still there and still ours to remove later (at quit at the
-            // latest).
-            auto self = weak.get();
-            if (self && result == HyperKey::RemoveResult::removed) {
-                self->settings_->ownsHyperMapping.set(false);
-            }
-            finish();
-        });
-    } else {
-        finish();
-    }
+    remap_->apply();
 }
 
 void VeltoController::configureHotkey() {

@@ -4,8 +4,11 @@
 // turns every change of the query into new rows; shows, hides and runs. One instance, made by the
 // application delegate and kept for the life of the process. Main thread only.
 
+#include "App/HistoryRecall.hpp"
 #include "App/LauncherPanel.hpp"
 #include "App/Neighbours.hpp"
+#include "App/RemapQueue.hpp"
+#include "App/SwitcherKeys.hpp"
 #include "Base/Observable.hpp"
 #include "Base/WeakPtr.hpp"
 #include "Commands/AppSwitcher.hpp"
@@ -47,8 +50,7 @@ public:
     };
 
     // Main-row digit keys to the digit they type (the keypad is not among them).
-    static constexpr std::array<std::pair<std::uint16_t, int>, 9> digitKeyCodes{
-        {{18, 1}, {19, 2}, {20, 3}, {21, 4}, {23, 5}, {22, 6}, {26, 7}, {28, 8}, {25, 9}}};
+    static constexpr auto digitKeyCodes = SwitcherKeys::digitKeyCodes;
     // The letter w and a straight double quote: what the Command-Tab window search opens with.
     static constexpr const char* windowSearchPrefill = "w\"";
 
@@ -128,20 +130,16 @@ public:
     void configureHotkey();
     void applySettings();
     // Whether remap work is queued or running.
-    bool isApplyingHyperKeyMapping() const { return remapRunning_ || pendingRemapJobs_ > 0; }
+    bool isApplyingHyperKeyMapping() const { return remap_->isBusy(); }
 
-    std::optional<int> historyCursor() const { return historyCursor_; }
-    const std::string& draftQuery() const { return draftQuery_; }
-    bool hasSwitcherKeyMonitor() const { return static_cast<bool>(switcherKeyMonitor_); }
+    std::optional<int> historyCursor() const { return recall_->cursor(); }
+    const std::string& draftQuery() const { return recall_->draft(); }
+    bool hasSwitcherKeyMonitor() const { return switcherKeys_->isInstalled(); }
 
 private:
     void wireCallbacks();
-    void recall(const std::string& text, std::optional<int> cursor);
-    void installSwitcherKeys();
-    void removeSwitcherKeys();
+    void recall(const HistoryRecall::Step& step);
     void setSelection(int value);
-    void runNextRemapJob();
-    void remapJob(std::function<void()> done);
     std::vector<LaunchItem> ownCommands(bool live);
     void buildSections();
     void pruneUsage();
@@ -177,14 +175,10 @@ private:
     Observable<std::vector<SearchResult>> results_;
     Observable<int> selection_{0};
     Observable<int> presentationToken_{0};
-    std::unique_ptr<LocalEventMonitor> switcherKeyMonitor_;
+    std::unique_ptr<HistoryRecall> recall_;
+    std::unique_ptr<SwitcherKeys> switcherKeys_;
+    std::unique_ptr<RemapQueue> remap_;
     std::unique_ptr<LauncherPanel> panel_;
-    std::optional<bool> appliedHyperMapping_;
-    std::optional<int> historyCursor_;
-    std::string draftQuery_;
-    bool isRecallingHistory_ = false;
-    bool remapRunning_ = false;
-    int pendingRemapJobs_ = 0;
 
     WeakPtrFactory<VeltoController> weakFactory_{this};
 };
