@@ -149,6 +149,7 @@ void VeltoController::wireCallbacks() {
 // --- Query and routing ------------------------------------------------------------------------------
 
 void VeltoController::setQuery(const std::string& text) {
+    VELTO_CHECK_SEQUENCE(sequence_);
     // Texts are equal when canonically equivalent: a composed and a decomposed "é" are the same query.
     if (text == query_.get() || Text::canonicallyEqual(text, query_.get())) {
         return;
@@ -165,6 +166,7 @@ void VeltoController::setSelection(int value) {
 }
 
 void VeltoController::refresh() {
+    VELTO_CHECK_SEQUENCE(sequence_);
     const std::string& text = query_.get();
     if (settings_->startsCompact() && Text::trimSpaces(text).empty()) {
         results_.set({});
@@ -255,6 +257,7 @@ void VeltoController::buildSections() {
 }
 
 std::vector<LaunchItem> VeltoController::catalogue() {
+    VELTO_CHECK_SEQUENCE(sequence_);
     std::vector<LaunchItem> items;
     for (const auto& section : sections_) {
         if (!section.includedBy || ((*settings_).*section.includedBy)()) {
@@ -265,6 +268,7 @@ std::vector<LaunchItem> VeltoController::catalogue() {
 }
 
 std::set<std::string> VeltoController::prunableIDs() {
+    VELTO_CHECK_SEQUENCE(sequence_);
     // Whatever the source switches say: a switched-off source's picks come back when it is switched on.
     std::vector<LaunchItem> items;
     for (const auto& section : sections_) {
@@ -282,6 +286,7 @@ std::set<std::string> VeltoController::prunableIDs() {
 // --- Showing, hiding, running -------------------------------------------------------------------------
 
 void VeltoController::toggle() {
+    VELTO_CHECK_SEQUENCE(sequence_);
     if (panel_ && panel_->isVisible()) {
         auto frame = panel_->frame();
         VeltoLog::panel().log(fmt::format("Toggle: visible at ({}, {}, {}, {}); hiding",
@@ -295,6 +300,7 @@ void VeltoController::toggle() {
 }
 
 void VeltoController::show(const std::string& prefilling) {
+    VELTO_CHECK_SEQUENCE(sequence_);
     currentApp_.set(platform().workspace().frontmostApplication());
     if (settings_->includesMenuItems()) {
         menuBar_->capture(currentApp_.get());
@@ -326,6 +332,7 @@ void VeltoController::show(const std::string& prefilling) {
 }
 
 void VeltoController::hide() {
+    VELTO_CHECK_SEQUENCE(sequence_);
     if (panel_) {
         panel_->hide();
     }
@@ -339,6 +346,7 @@ void VeltoController::hide() {
 }
 
 void VeltoController::run(LaunchItem item) {
+    VELTO_CHECK_SEQUENCE(sequence_);
     std::string typed = query_.get();
     std::string usageQuery = typed;
     if (auto prefix = glyphPrefix(typed); !prefix.empty()) {
@@ -355,6 +363,7 @@ void VeltoController::run(LaunchItem item) {
 }
 
 void VeltoController::runSelection() {
+    VELTO_CHECK_SEQUENCE(sequence_);
     const auto& rows = results_.get();
     int index = selection_.get();
     if (index >= 0 && index < static_cast<int>(rows.size())) {
@@ -363,6 +372,7 @@ void VeltoController::runSelection() {
 }
 
 void VeltoController::revealSelection() {
+    VELTO_CHECK_SEQUENCE(sequence_);
     const auto& rows = results_.get();
     int index = selection_.get();
     if (index < 0 || index >= static_cast<int>(rows.size())) {
@@ -379,6 +389,7 @@ void VeltoController::revealSelection() {
 // --- Interactions ---------------------------------------------------------------------------------------
 
 void VeltoController::moveSelection(int by) {
+    VELTO_CHECK_SEQUENCE(sequence_);
     const auto count = static_cast<int>(results_.get().size());
     if (count == 0) {
         return;
@@ -389,18 +400,21 @@ void VeltoController::moveSelection(int by) {
 }
 
 void VeltoController::select(int index) {
+    VELTO_CHECK_SEQUENCE(sequence_);
     if (index >= 0 && index < static_cast<int>(results_.get().size())) {
         setSelection(index);
     }
 }
 
 void VeltoController::recallOlder() {
+    VELTO_CHECK_SEQUENCE(sequence_);
     if (auto step = recall_->older(query_.get())) {
         recall(*step);
     }
 }
 
 void VeltoController::recallNewer() {
+    VELTO_CHECK_SEQUENCE(sequence_);
     if (auto step = recall_->newer()) {
         recall(*step);
     }
@@ -429,6 +443,7 @@ std::string VeltoController::inlineCompletion() const {
 }
 
 void VeltoController::acceptCompletion() {
+    VELTO_CHECK_SEQUENCE(sequence_);
     auto completion = inlineCompletion();
     if (!completion.empty()) {
         setQuery(query_.get() + completion);
@@ -436,15 +451,18 @@ void VeltoController::acceptCompletion() {
 }
 
 void VeltoController::refreshSwitcher() {
+    VELTO_CHECK_SEQUENCE(sequence_);
     switcherApps_.set(settings_->showsAppSwitcher() ? appSwitcher_->apps(currentApp_.get())
                                                     : std::vector<RunningApp>{});
 }
 
 bool VeltoController::handleSwitcherKey(const LocalKeyEvent& event) {
+    VELTO_CHECK_SEQUENCE(sequence_);
     return switcherKeys_->handle(event);
 }
 
 void VeltoController::beginPanelDrag() {
+    VELTO_CHECK_SEQUENCE(sequence_);
     if (!panel_) {
         return;
     }
@@ -453,10 +471,12 @@ void VeltoController::beginPanelDrag() {
 }
 
 bool VeltoController::updatePanelDrag() {
+    VELTO_CHECK_SEQUENCE(sequence_);
     return panel_ && panel_->updateDrag(std::nullopt);
 }
 
 void VeltoController::endPanelDrag() {
+    VELTO_CHECK_SEQUENCE(sequence_);
     if (!panel_) {
         return;
     }
@@ -466,6 +486,7 @@ void VeltoController::endPanelDrag() {
 }
 
 void VeltoController::resetPanelPlacement() {
+    VELTO_CHECK_SEQUENCE(sequence_);
     settings_->panelPlacement.set(PanelPlacement{});
     if (panel_ && panel_->isVisible()) {
         panel_->show(settings_->panelPlacement());
@@ -475,6 +496,7 @@ void VeltoController::resetPanelPlacement() {
 // --- Re-indexing and settings ----------------------------------------------------------------------------
 
 void VeltoController::reindex(bool pruneHistory, std::function<void()> completion) {
+    VELTO_CHECK_SEQUENCE(sequence_);
     indexer_->configure(settings_->searchDirectories());
     auto weak = weakFactory_.getWeakPtr();
     platform().executor().post([weak, pruneHistory, completion = std::move(completion)]() mutable {
@@ -524,15 +546,18 @@ void VeltoController::pruneUsage() {
 }
 
 void VeltoController::applyHyperKeyMapping() {
+    VELTO_CHECK_SEQUENCE(sequence_);
     remap_->apply();
 }
 
 void VeltoController::configureHotkey() {
+    VELTO_CHECK_SEQUENCE(sequence_);
     hotkey_->configure(settings_->activation(), settings_->keyCombo(), settings_->glyphCombo(),
                        settings_->capsLockIsHyper(), settings_->replacesCommandTab());
 }
 
 void VeltoController::applySettings() {
+    VELTO_CHECK_SEQUENCE(sequence_);
     applyHyperKeyMapping();
     configureHotkey();
     reindex(false);

@@ -10,6 +10,7 @@
 #include "App/RemapQueue.hpp"
 #include "App/SwitcherKeys.hpp"
 #include "Base/Observable.hpp"
+#include "Base/SequenceChecker.hpp"
 #include "Base/WeakPtr.hpp"
 #include "Commands/AppSwitcher.hpp"
 #include "Commands/CommandTabSwitcher.hpp"
@@ -180,6 +181,7 @@ private:
     std::unique_ptr<RemapQueue> remap_;
     std::unique_ptr<LauncherPanel> panel_;
 
+    SequenceChecker sequence_;
     WeakPtrFactory<VeltoController> weakFactory_{this};
 };
 

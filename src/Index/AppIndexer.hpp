@@ -10,6 +10,7 @@
 
 #include "Base/Observable.hpp"
 #include "Base/PropertyValue.hpp"
+#include "Base/SequenceChecker.hpp"
 #include "Base/WeakPtr.hpp"
 #include "Index/Debouncer.hpp"
 #include "Index/IndexedItems.hpp"
@@ -103,6 +104,7 @@ private:
     Debouncer debounce_{debounceDelay};
     ScanSerializer scans_;
     bool lastScanSucceeded_ = false;
+    SequenceChecker sequence_;
     WeakPtrFactory<AppIndexer> weakFactory_{this};
 };
 

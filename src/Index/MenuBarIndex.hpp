@@ -8,6 +8,7 @@
 
 #include "Base/Executor.hpp"
 #include "Base/Observable.hpp"
+#include "Base/SequenceChecker.hpp"
 #include "Base/WeakPtr.hpp"
 #include "Model/LaunchItem.hpp"
 #include "Platform/Accessibility.hpp"
@@ -120,6 +121,7 @@ private:
     // Shared with the walks so that a walk can see it has been superseded and stop.
     std::shared_ptr<std::atomic<std::uint64_t>> generation_ = std::make_shared<std::atomic<std::uint64_t>>(0);
     std::optional<int> capturedPid_;
+    SequenceChecker sequence_;
     WeakPtrFactory<MenuBarIndex> weakFactory_{this};
 };
 

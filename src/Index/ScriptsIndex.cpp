@@ -18,6 +18,7 @@ std::string ScriptsIndex::directory() {
 }
 
 void ScriptsIndex::rescan(std::function<void()> completion) {
+    VELTO_CHECK_SEQUENCE(sequence_);
     scans_.enqueue(std::move(completion));
 }
 

@@ -9,6 +9,7 @@
 // watcher, the debounce and the items' actions reach it weakly.
 
 #include "Base/Observable.hpp"
+#include "Base/SequenceChecker.hpp"
 #include "Base/WeakPtr.hpp"
 #include "Index/Debouncer.hpp"
 #include "Index/IndexedItems.hpp"
@@ -93,6 +94,7 @@ private:
     std::unique_ptr<DirectoryWatch> watch_;
     Debouncer debounce_{debounceDelay};
     ScanSerializer scans_;
+    SequenceChecker sequence_;
     WeakPtrFactory<ScriptsIndex> weakFactory_{this};
 };
 

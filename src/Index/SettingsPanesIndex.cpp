@@ -54,6 +54,7 @@ const std::map<std::string, std::string>& SettingsPanesIndex::nameOverrides() {
 }
 
 void SettingsPanesIndex::rescan(std::function<void()> completion) {
+    VELTO_CHECK_SEQUENCE(sequence_);
     scans_.enqueue(std::move(completion));
 }
 

@@ -7,6 +7,7 @@
 // controller; replies reach it weakly.
 
 #include "Base/PropertyValue.hpp"
+#include "Base/SequenceChecker.hpp"
 #include "Base/WeakPtr.hpp"
 #include "Index/IndexedItems.hpp"
 #include "Index/ItemSource.hpp"
@@ -75,6 +76,7 @@ private:
     IndexedItems items_;
     ScanSerializer scans_;
     bool lastScanSucceeded_ = false;
+    SequenceChecker sequence_;
     WeakPtrFactory<SettingsPanesIndex> weakFactory_{this};
 };
 

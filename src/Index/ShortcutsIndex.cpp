@@ -50,6 +50,7 @@ ShortcutsIndex::ShortcutsIndex()
 ShortcutsIndex::~ShortcutsIndex() = default;
 
 void ShortcutsIndex::rescan(std::function<void()> completion) {
+    VELTO_CHECK_SEQUENCE(sequence_);
     scans_.enqueue(std::move(completion));
 }
 

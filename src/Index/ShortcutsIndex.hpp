@@ -7,6 +7,7 @@
 
 #include "Base/Executor.hpp"
 #include "Base/Observable.hpp"
+#include "Base/SequenceChecker.hpp"
 #include "Base/WeakPtr.hpp"
 #include "Index/IndexedItems.hpp"
 #include "Index/ItemSource.hpp"
@@ -69,6 +70,7 @@ private:
     Observable<bool> isScanning_{false};
     ScanSerializer scans_;
     bool lastScanSucceeded_ = false;
+    SequenceChecker sequence_;
     WeakPtrFactory<ShortcutsIndex> weakFactory_{this};
 };
 

@@ -27,6 +27,7 @@ std::string nameOf(const RunningApp& app) {
 } // namespace
 
 void WindowIndex::captureIfNeeded(const std::vector<RunningApp>& apps, const RunningApp& current) {
+    VELTO_CHECK_SEQUENCE(sequence_);
     if (hasCaptured_) {
         return;
     }
@@ -85,6 +86,7 @@ void WindowIndex::captureIfNeeded(const std::vector<RunningApp>& apps, const Run
 }
 
 void WindowIndex::reset() {
+    VELTO_CHECK_SEQUENCE(sequence_);
     ++*generation_;
     hasCaptured_ = false;
     windows_.clear();
@@ -198,6 +200,7 @@ std::vector<WindowIndex::Window> WindowIndex::ordered(const std::vector<std::vec
 }
 
 std::vector<SearchResult> WindowIndex::results(const std::string& query) const {
+    VELTO_CHECK_SEQUENCE(sequence_);
     const auto needle = Text::characters(Text::removingWhitespace(Text::lowercased(query)));
     std::vector<SearchResult> rows;
     for (const auto& window : windows_) {

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <thread>
+
 using namespace velto;
 
 namespace {
@@ -509,3 +511,14 @@ TEST_F(ControllerTest, StepsThroughAHistoryClearedOrShortenedMeanwhileGoNewerSaf
         }
     }
 }
+
+#if !defined(NDEBUG) || defined(VELTO_SEQUENCE_CHECKS)
+TEST_F(ControllerTest, OperationsFromAnotherThreadStopTheProcess) {
+    EXPECT_DEATH(
+        {
+            std::thread other([&] { controller->setQuery("x"); });
+            other.join();
+        },
+        "setQuery called off its owning thread");
+}
+#endif
