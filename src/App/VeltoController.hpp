@@ -1,8 +1,9 @@
 #pragma once
 // The centre of the launcher: owns the settings, the item sources, the usage store and the query history,
 // the key listener and the switchers; holds the launcher's state (the query, the rows, the selection) and
-// turns every change of the query into new rows; shows, hides and runs. One instance, made by the
-// application delegate and kept for the life of the process. Main thread only.
+// turns every change of the query into new rows; shows, hides and runs. Three parts of its work live in
+// objects of their own that it owns: the history recall, the switcher keys and the remap queue. One
+// instance, made by the application delegate and kept for the life of the process. Main thread only.
 
 #include "App/HistoryRecall.hpp"
 #include "App/LauncherPanel.hpp"
