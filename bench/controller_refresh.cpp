@@ -6,6 +6,7 @@
 #include "RealisticTitles.hpp"
 
 #include "App/VeltoController.hpp"
+#include "Index/ItemSourceTesting.hpp"
 #include "Platform/Sim/SimPlatform.hpp"
 
 #include <benchmark/benchmark.h>
@@ -57,14 +58,14 @@ struct World {
             apps.push_back(makeItem("app:/Applications/" + name + std::to_string(i) + ".app", name,
                                     LaunchItem::Kind::application));
         }
-        controller->indexer().items().set(std::move(apps));
+        ItemSourceTesting::setItems(controller->indexer(), std::move(apps));
         std::vector<LaunchItem> panes;
         for (int i = 0; i < 150; ++i) {
             panes.push_back(makeItem("pane:com.example.pane" + std::to_string(i),
                                      titleCase(std::string(random.pick(nouns))) + " " + std::to_string(i),
                                      LaunchItem::Kind::command));
         }
-        controller->panes().items().set(std::move(panes));
+        ItemSourceTesting::setItems(controller->panes(), std::move(panes));
         std::vector<LaunchItem> scripts;
         for (int i = 0; i < 40; ++i) {
             scripts.push_back(
@@ -72,7 +73,7 @@ struct World {
                          std::string(random.pick(verbs)) + " " + std::string(random.pick(nouns)),
                          LaunchItem::Kind::script));
         }
-        controller->scripts().items().set(std::move(scripts));
+        ItemSourceTesting::setItems(controller->scripts(), std::move(scripts));
         std::vector<URLAlias> aliases;
         for (int i = 0; i < 20; ++i) {
             aliases.emplace_back("alias" + std::to_string(i), "example" + std::to_string(i) + ".com/x");
@@ -94,7 +95,7 @@ void typeOneCharacterAtATime(benchmark::State& state, const std::string& text) {
         for (std::size_t length = 1; length <= text.size(); ++length) {
             auto start = std::chrono::steady_clock::now();
             controller.setQuery(text.substr(0, length));
-            benchmark::DoNotOptimize(controller.results.get().data());
+            benchmark::DoNotOptimize(controller.results().get().data());
             keystrokes.push_back(
                 std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
         }

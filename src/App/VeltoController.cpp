@@ -1,5 +1,6 @@
 #include "App/VeltoController.hpp"
 
+#include "Base/CompletionBarrier.hpp"
 #include "Base/Text.hpp"
 #include "Commands/AudioOutputs.hpp"
 #include "Commands/GlyphCatalogue.hpp"
@@ -7,7 +8,6 @@
 #include "Commands/RunningApps.hpp"
 #include "Commands/SystemCommands.hpp"
 #include "Commands/VeltoCommands.hpp"
-#include "Hotkey/HyperKey.hpp"
 #include "Model/URLAlias.hpp"
 #include "Platform/Platform.hpp"
 #include "Search/SearchEngine.hpp"
@@ -78,6 +78,11 @@ VeltoController::VeltoController(Components components, Neighbours neighbours)
     queryHistory_ = std::make_unique<QueryHistory>(settings_->defaults());
     appSwitcher_ = std::make_unique<AppSwitcher>();
     commandTab_ = std::make_unique<CommandTabSwitcher>(*appSwitcher_, *settings_);
+    recall_ = std::make_unique<HistoryRecall>(*queryHistory_);
+    switcherKeys_ =
+        std::make_unique<SwitcherKeys>(*settings_, switcherApps_, currentApp_, [this] { hide(); });
+    remap_ = std::make_unique<RemapQueue>(*settings_, [this] { configureHotkey(); });
+    buildSections();
     wireCallbacks();
 }
 
@@ -144,51 +149,51 @@ void VeltoController::wireCallbacks() {
 // --- Query and routing ------------------------------------------------------------------------------
 
 void VeltoController::setQuery(const std::string& text) {
+    VELTO_CHECK_SEQUENCE(sequence_);
     // Texts are equal when canonically equivalent: a composed and a decomposed "é" are the same query.
     if (text == query_.get() || Text::canonicallyEqual(text, query_.get())) {
         return;
     }
-    if (!isRecallingHistory_) {
-        historyCursor_.reset();
-    }
+    recall_->queryChanged();
     query_.set(text);
     refresh();
 }
 
 void VeltoController::setSelection(int value) {
-    if (selection.get() != value) {
-        selection.set(value);
+    if (selection_.get() != value) {
+        selection_.set(value);
     }
 }
 
 void VeltoController::refresh() {
+    VELTO_CHECK_SEQUENCE(sequence_);
     const std::string& text = query_.get();
     if (settings_->startsCompact() && Text::trimSpaces(text).empty()) {
-        results.set({});
+        results_.set({});
         setSelection(0);
         return;
     }
     if (auto prefix = windowPrefix(text); !prefix.empty()) {
         auto rest = Text::trimSpaces(std::string_view(text).substr(prefix.size()));
-        windows_->captureIfNeeded(appSwitcher_->apps(nullptr), currentApp.get());
-        results.set(windows_->results(rest));
+        windows_->captureIfNeeded(appSwitcher_->apps(nullptr), currentApp_.get());
+        results_.set(windows_->results(rest));
     } else if (auto prefix = glyphPrefix(text); !prefix.empty()) {
         auto rest = Text::trimSpaces(std::string_view(text).substr(prefix.size()));
         if (rest.empty()) {
-            results.set(GlyphCatalogue::browsable(*usage_));
+            results_.set(GlyphCatalogue::browsable(*usage_));
         } else {
-            results.set(SearchEngine::results(rest, GlyphCatalogue::items(), {}, *usage_,
-                                              static_cast<int>(glyphLimit)));
+            results_.set(SearchEngine::results(rest, GlyphCatalogue::items(), {}, *usage_,
+                                               static_cast<int>(glyphLimit)));
         }
     } else {
         static const std::vector<ScriptCommand> noScripts;
         const auto& commands = settings_->includesScripts() ? scripts_->commands().get() : noScripts;
         auto quickActions = QuickActions::items(text, *settings_, commands);
-        results.set(SearchEngine::results(text, catalogue(), quickActions, *usage_,
-                                          static_cast<int>(settings_->resultCount())));
+        results_.set(SearchEngine::results(text, catalogue(), quickActions, *usage_,
+                                           static_cast<int>(settings_->resultCount())));
     }
-    const auto count = static_cast<int>(results.get().size());
-    setSelection(count == 0 ? 0 : std::min(selection.get(), count - 1));
+    const auto count = static_cast<int>(results_.get().size());
+    setSelection(count == 0 ? 0 : std::min(selection_.get(), count - 1));
 }
 
 std::vector<LaunchItem> VeltoController::ownCommands(bool live) {
@@ -211,60 +216,77 @@ std::vector<LaunchItem> VeltoController::ownCommands(bool live) {
         });
 }
 
-std::vector<LaunchItem> VeltoController::catalogue() {
-    std::vector<LaunchItem> items;
-    auto append = [&items](const std::vector<LaunchItem>& more) {
-        items.insert(items.end(), more.begin(), more.end());
+void VeltoController::buildSections() {
+    using S = VeltoSettings;
+    auto listed = [](const ItemSource& source) {
+        return [&source](bool, std::vector<LaunchItem>& into) {
+            const auto& items = source.items().get();
+            into.insert(into.end(), items.begin(), items.end());
+        };
     };
-    append(indexer_->items().get());
-    append(ownCommands(true));
-    append(URLAlias::items(settings_->urlAliases()));
-    if (settings_->includesShortcuts()) {
-        append(shortcuts_->items().get());
-    }
-    if (settings_->includesScripts()) {
-        append(scripts_->items().get());
-    }
-    if (settings_->includesMenuItems()) {
-        append(menuBar_->items());
-    }
-    if (settings_->includesSystemCommands()) {
-        append(SystemCommands::all(*settings_));
-    }
-    if (settings_->includesSettingsPanes()) {
-        append(panes_->items().get());
-    }
-    if (settings_->includesAudioOutputs()) {
-        append(AudioOutputs::items());
-    }
-    if (settings_->includesRunningApps()) {
-        append(RunningApps::items());
+    auto made = [](auto make) {
+        return [make](bool, std::vector<LaunchItem>& into) {
+            auto items = make();
+            into.insert(into.end(), std::make_move_iterator(items.begin()),
+                        std::make_move_iterator(items.end()));
+        };
+    };
+    // In catalogue order. Scanned sections are rescanned by reindex; prunable ones keep their ids at the
+    // start-up prune; the menu items are neither: their ids are spared.
+    sections_ = {
+        {listed(*indexer_), nullptr, indexer_.get(), true},
+        {[this](bool live, std::vector<LaunchItem>& into) {
+             auto items = ownCommands(live);
+             into.insert(into.end(), std::make_move_iterator(items.begin()),
+                         std::make_move_iterator(items.end()));
+         },
+         nullptr, nullptr, true},
+        {made([this] { return URLAlias::items(settings_->urlAliases()); }), nullptr, nullptr, true},
+        {listed(*shortcuts_), &S::includesShortcuts, shortcuts_.get(), true},
+        {listed(*scripts_), &S::includesScripts, scripts_.get(), true},
+        {[this](bool, std::vector<LaunchItem>& into) {
+             const auto& items = menuBar_->items();
+             into.insert(into.end(), items.begin(), items.end());
+         },
+         &S::includesMenuItems, nullptr, false},
+        {made([this] { return SystemCommands::all(*settings_); }), &S::includesSystemCommands, nullptr, true},
+        {listed(*panes_), &S::includesSettingsPanes, panes_.get(), true},
+        {made([] { return AudioOutputs::items(); }), &S::includesAudioOutputs, nullptr, true},
+        {made([] { return RunningApps::items(); }), &S::includesRunningApps, nullptr, true},
+    };
+}
+
+std::vector<LaunchItem> VeltoController::catalogue() {
+    VELTO_CHECK_SEQUENCE(sequence_);
+    std::vector<LaunchItem> items;
+    for (const auto& section : sections_) {
+        if (!section.includedBy || ((*settings_).*section.includedBy)()) {
+            section.append(true, items);
+        }
     }
     return items;
 }
 
 std::set<std::string> VeltoController::prunableIDs() {
-    std::set<std::string> ids;
-    auto add = [&ids](const std::vector<LaunchItem>& items) {
-        for (const auto& item : items) {
-            ids.insert(item.id);
+    VELTO_CHECK_SEQUENCE(sequence_);
+    // Whatever the source switches say: a switched-off source's picks come back when it is switched on.
+    std::vector<LaunchItem> items;
+    for (const auto& section : sections_) {
+        if (section.prunable) {
+            section.append(false, items);
         }
-    };
-    add(indexer_->items().get());
-    add(shortcuts_->items().get());
-    add(scripts_->items().get());
-    add(ownCommands(false));
-    add(URLAlias::items(settings_->urlAliases()));
-    add(SystemCommands::all(*settings_));
-    add(panes_->items().get());
-    add(AudioOutputs::items());
-    add(RunningApps::items());
+    }
+    std::set<std::string> ids;
+    for (const auto& item : items) {
+        ids.insert(item.id);
+    }
     return ids;
 }
 
 // --- Showing, hiding, running -------------------------------------------------------------------------
 
 void VeltoController::toggle() {
+    VELTO_CHECK_SEQUENCE(sequence_);
     if (panel_ && panel_->isVisible()) {
         auto frame = panel_->frame();
         VeltoLog::panel().log(fmt::format("Toggle: visible at ({}, {}, {}, {}); hiding",
@@ -278,12 +300,13 @@ void VeltoController::toggle() {
 }
 
 void VeltoController::show(const std::string& prefilling) {
-    currentApp.set(platform().workspace().frontmostApplication());
+    VELTO_CHECK_SEQUENCE(sequence_);
+    currentApp_.set(platform().workspace().frontmostApplication());
     if (settings_->includesMenuItems()) {
-        menuBar_->capture(currentApp.get());
+        menuBar_->capture(currentApp_.get());
     }
     refreshSwitcher();
-    installSwitcherKeys();
+    switcherKeys_->install();
     if (!panel_ && neighbours_.makeLauncherPanel) {
         auto weak = weakFactory_.getWeakPtr();
         panel_ = neighbours_.makeLauncherPanel(
@@ -302,27 +325,28 @@ void VeltoController::show(const std::string& prefilling) {
     setQuery(prefilling);
     setSelection(0);
     refresh();
-    presentationToken.set(presentationToken.get() + 1);
+    presentationToken_.set(presentationToken_.get() + 1);
     if (panel_) {
         panel_->show(settings_->panelPlacement());
     }
 }
 
 void VeltoController::hide() {
+    VELTO_CHECK_SEQUENCE(sequence_);
     if (panel_) {
         panel_->hide();
     }
-    removeSwitcherKeys();
-    switcherApps.set({});
-    currentApp.set(nullptr);
+    switcherKeys_->remove();
+    switcherApps_.set({});
+    currentApp_.set(nullptr);
     windows_->reset();
     setQuery("");
     setSelection(0);
-    historyCursor_.reset();
-    draftQuery_.clear();
+    recall_->reset();
 }
 
 void VeltoController::run(LaunchItem item) {
+    VELTO_CHECK_SEQUENCE(sequence_);
     std::string typed = query_.get();
     std::string usageQuery = typed;
     if (auto prefix = glyphPrefix(typed); !prefix.empty()) {
@@ -339,16 +363,18 @@ void VeltoController::run(LaunchItem item) {
 }
 
 void VeltoController::runSelection() {
-    const auto& rows = results.get();
-    int index = selection.get();
+    VELTO_CHECK_SEQUENCE(sequence_);
+    const auto& rows = results_.get();
+    int index = selection_.get();
     if (index >= 0 && index < static_cast<int>(rows.size())) {
         run(rows[static_cast<std::size_t>(index)].item);
     }
 }
 
 void VeltoController::revealSelection() {
-    const auto& rows = results.get();
-    int index = selection.get();
+    VELTO_CHECK_SEQUENCE(sequence_);
+    const auto& rows = results_.get();
+    int index = selection_.get();
     if (index < 0 || index >= static_cast<int>(rows.size())) {
         return;
     }
@@ -363,60 +389,46 @@ void VeltoController::revealSelection() {
 // --- Interactions ---------------------------------------------------------------------------------------
 
 void VeltoController::moveSelection(int by) {
-    const auto count = static_cast<int>(results.get().size());
+    VELTO_CHECK_SEQUENCE(sequence_);
+    const auto count = static_cast<int>(results_.get().size());
     if (count == 0) {
         return;
     }
     // Wrap around in both directions, for any step.
-    int next = ((selection.get() + by) % count + count) % count;
+    int next = ((selection_.get() + by) % count + count) % count;
     setSelection(next);
 }
 
 void VeltoController::select(int index) {
-    if (index >= 0 && index < static_cast<int>(results.get().size())) {
+    VELTO_CHECK_SEQUENCE(sequence_);
+    if (index >= 0 && index < static_cast<int>(results_.get().size())) {
         setSelection(index);
     }
 }
 
 void VeltoController::recallOlder() {
-    int next = historyCursor_ ? *historyCursor_ + 1 : 0;
-    const auto& entries = queryHistory_->entries();
-    if (next < 0 || next >= static_cast<int>(entries.size())) {
-        return;
+    VELTO_CHECK_SEQUENCE(sequence_);
+    if (auto step = recall_->older(query_.get())) {
+        recall(*step);
     }
-    if (!historyCursor_) {
-        draftQuery_ = query_.get();
-    }
-    recall(entries[static_cast<std::size_t>(next)], next);
 }
 
 void VeltoController::recallNewer() {
-    if (!historyCursor_) {
-        return;
-    }
-    // The history may have shrunk since the last step ("Forget Learned Order" clears it): the next newer
-    // entry is the newest one still below the cursor, and with none left the typed text comes back.
-    const auto& entries = queryHistory_->entries();
-    int next = std::min(*historyCursor_, static_cast<int>(entries.size())) - 1;
-    if (next >= 0) {
-        recall(entries[static_cast<std::size_t>(next)], next);
-    } else {
-        recall(draftQuery_, std::nullopt);
+    VELTO_CHECK_SEQUENCE(sequence_);
+    if (auto step = recall_->newer()) {
+        recall(*step);
     }
 }
 
-void VeltoController::recall(const std::string& text, std::optional<int> cursor) {
-    isRecallingHistory_ = true;
-    setQuery(text);
-    isRecallingHistory_ = false;
-    historyCursor_ = cursor;
+void VeltoController::recall(const HistoryRecall::Step& step) {
+    recall_->recall(step, [this](const std::string& text) { setQuery(text); });
     setSelection(0);
 }
 
 std::string VeltoController::inlineCompletion() const {
     const auto& text = query_.get();
-    const auto& rows = results.get();
-    if (text.empty() || selection.get() != 0 || rows.empty()) {
+    const auto& rows = results_.get();
+    if (text.empty() || selection_.get() != 0 || rows.empty()) {
         return {};
     }
     const auto& title = rows.front().item.title;
@@ -431,6 +443,7 @@ std::string VeltoController::inlineCompletion() const {
 }
 
 void VeltoController::acceptCompletion() {
+    VELTO_CHECK_SEQUENCE(sequence_);
     auto completion = inlineCompletion();
     if (!completion.empty()) {
         setQuery(query_.get() + completion);
@@ -438,64 +451,18 @@ void VeltoController::acceptCompletion() {
 }
 
 void VeltoController::refreshSwitcher() {
-    switcherApps.set(settings_->showsAppSwitcher() ? appSwitcher_->apps(currentApp.get())
-                                                   : std::vector<RunningApp>{});
-}
-
-void VeltoController::installSwitcherKeys() {
-    if (switcherKeyMonitor_) {
-        return;
-    }
-    auto weak = weakFactory_.getWeakPtr();
-    switcherKeyMonitor_ =
-        platform().localEventMonitors().addKeyDownMonitor([weak](const LocalKeyEvent& event) {
-            auto self = weak.get();
-            return self && self->handleSwitcherKey(event);
-        });
-}
-
-void VeltoController::removeSwitcherKeys() {
-    switcherKeyMonitor_.reset();
+    VELTO_CHECK_SEQUENCE(sequence_);
+    switcherApps_.set(settings_->showsAppSwitcher() ? appSwitcher_->apps(currentApp_.get())
+                                                    : std::vector<RunningApp>{});
 }
 
 bool VeltoController::handleSwitcherKey(const LocalKeyEvent& event) {
-    if (!settings_->showsAppSwitcher() || !event.isInLauncherPanel) {
-        return false;
-    }
-    if ((event.modifierFlags & ModifierFlag::combinationMask) != ModifierFlag::option) {
-        return false;
-    }
-    auto digit = std::find_if(digitKeyCodes.begin(), digitKeyCodes.end(),
-                              [&](const auto& entry) { return entry.first == event.keyCode; });
-    if (digit == digitKeyCodes.end()) {
-        return false;
-    }
-    // Take the target before hiding: hiding empties the strip.
-    const auto apps = switcherApps.get();
-    const auto current = currentApp.get();
-    RunningApp target;
-    for (std::size_t position = 0; position < apps.size() && position < 9; ++position) {
-        if (static_cast<int>(position) + 1 == digit->second) {
-            if (!sameApp(apps[position], current)) {
-                target = apps[position];
-            }
-            break;
-        }
-    }
-    if (!target) {
-        return false;
-    }
-    hide();
-    auto& workspace = platform().workspace();
-    if (target->bundlePath) {
-        workspace.openApplication(*target->bundlePath, OpenConfiguration{});
-    } else {
-        workspace.activate(target);
-    }
-    return true;
+    VELTO_CHECK_SEQUENCE(sequence_);
+    return switcherKeys_->handle(event);
 }
 
 void VeltoController::beginPanelDrag() {
+    VELTO_CHECK_SEQUENCE(sequence_);
     if (!panel_) {
         return;
     }
@@ -504,10 +471,12 @@ void VeltoController::beginPanelDrag() {
 }
 
 bool VeltoController::updatePanelDrag() {
+    VELTO_CHECK_SEQUENCE(sequence_);
     return panel_ && panel_->updateDrag(std::nullopt);
 }
 
 void VeltoController::endPanelDrag() {
+    VELTO_CHECK_SEQUENCE(sequence_);
     if (!panel_) {
         return;
     }
@@ -517,6 +486,7 @@ void VeltoController::endPanelDrag() {
 }
 
 void VeltoController::resetPanelPlacement() {
+    VELTO_CHECK_SEQUENCE(sequence_);
     settings_->panelPlacement.set(PanelPlacement{});
     if (panel_ && panel_->isVisible()) {
         panel_->show(settings_->panelPlacement());
@@ -526,6 +496,7 @@ void VeltoController::resetPanelPlacement() {
 // --- Re-indexing and settings ----------------------------------------------------------------------------
 
 void VeltoController::reindex(bool pruneHistory, std::function<void()> completion) {
+    VELTO_CHECK_SEQUENCE(sequence_);
     indexer_->configure(settings_->searchDirectories());
     auto weak = weakFactory_.getWeakPtr();
     platform().executor().post([weak, pruneHistory, completion = std::move(completion)]() mutable {
@@ -533,127 +504,60 @@ void VeltoController::reindex(bool pruneHistory, std::function<void()> completio
         if (!self) {
             return;
         }
-        auto remaining = std::make_shared<int>(4);
-        auto finished = [weak, pruneHistory, remaining, completion = std::move(completion)]() mutable {
-            if (--*remaining > 0) {
-                return;
+        std::vector<ItemSource*> scanned;
+        for (const auto& section : self->sections_) {
+            if (section.scanned) {
+                scanned.push_back(section.scanned);
             }
-            auto self = weak.get();
-            if (!self) {
-                return;
-            }
-            if (pruneHistory && !self->indexer_->items().empty()) {
-                // A source whose scan failed listed nothing it could vouch for: its learned picks stay.
-                std::vector<std::string> spared{"menu:"};
-                if (!self->shortcuts_->lastScanSucceeded()) {
-                    spared.push_back("shortcut:");
+        }
+        auto parts = CompletionBarrier::split(
+            scanned.size(), [weak, pruneHistory, completion = std::move(completion)]() mutable {
+                auto self = weak.get();
+                if (!self) {
+                    return;
                 }
-                if (!self->panes_->lastScanSucceeded()) {
-                    spared.push_back("pane:");
+                if (pruneHistory && !self->indexer_->items().empty()) {
+                    self->pruneUsage();
                 }
-                if (!self->scripts_->lastScanSucceeded()) {
-                    spared.push_back("script:");
+                self->refresh();
+                if (completion) {
+                    completion();
                 }
-                if (!self->indexer_->lastScanSucceeded()) {
-                    spared.push_back("app:");
-                }
-                self->usage_->prune(self->prunableIDs(), [spared](const std::string& id) {
-                    return std::any_of(spared.begin(), spared.end(),
-                                       [&id](const std::string& prefix) { return id.rfind(prefix, 0) == 0; });
-                });
-            }
-            self->refresh();
-            if (completion) {
-                completion();
-            }
-        };
-        self->indexer_->rescan(finished);
-        self->shortcuts_->rescan(finished);
-        self->panes_->rescan(finished);
-        self->scripts_->rescan(finished);
+            });
+        for (std::size_t i = 0; i < scanned.size(); ++i) {
+            scanned[i]->rescan(std::move(parts[i]));
+        }
+    });
+}
+
+void VeltoController::pruneUsage() {
+    // Captured sources (the menu items) are never listed whole, and a source whose scan failed listed
+    // nothing it could vouch for: their learned picks stay.
+    std::vector<std::string> spared{std::string(MenuBarIndex::idPrefix)};
+    for (const auto& section : sections_) {
+        if (section.scanned && !section.scanned->lastScanSucceeded()) {
+            spared.emplace_back(section.scanned->identifierPrefix());
+        }
+    }
+    usage_->prune(prunableIDs(), [spared](const std::string& id) {
+        return std::any_of(spared.begin(), spared.end(),
+                           [&id](const std::string& prefix) { return id.rfind(prefix, 0) == 0; });
     });
 }
 
 void VeltoController::applyHyperKeyMapping() {
-    bool wanted = settings_->capsLockIsHyper();
-    if (appliedHyperMapping_ && *appliedHyperMapping_ == wanted) {
-        return;
-    }
-    appliedHyperMapping_ = wanted;
-    ++pendingRemapJobs_;
-    if (!remapRunning_) {
-        runNextRemapJob();
-    }
-}
-
-void VeltoController::runNextRemapJob() {
-    if (remapRunning_ || pendingRemapJobs_ == 0) {
-        return;
-    }
-    --pendingRemapJobs_;
-    remapRunning_ = true;
-    auto weak = weakFactory_.getWeakPtr();
-    platform().executor().post([weak] {
-        auto self = weak.get();
-        if (!self) {
-            return;
-        }
-        self->remapJob([weak] {
-            auto self = weak.get();
-            if (!self) {
-                return;
-            }
-            self->remapRunning_ = false;
-            self->runNextRemapJob();
-        });
-    });
-}
-
-void VeltoController::remapJob(std::function<void()> done) {
-    auto weak = weakFactory_.getWeakPtr();
-    auto finish = [weak, done = std::move(done)] {
-        if (auto self = weak.get()) {
-            self->configureHotkey();
-        }
-        done();
-    };
-    // Decided from the setting as it stands now, not as it stood when the job was queued: quick toggles
-    // then settle on the last wish.
-    if (settings_->capsLockIsHyper()) {
-        HyperKey::enable([weak, finish](HyperKey::EnableResult result) {
-            auto self = weak.get();
-            // A remap this program installed stays owned when it is found in place (after a relaunch that
-            // overlapped the previous instance's quit); a mapping list that could not be read changes
-            // nothing.
-            if (self && result != HyperKey::EnableResult::unreadable) {
-                bool owned =
-                    result == HyperKey::EnableResult::installed ||
-                    (result == HyperKey::EnableResult::alreadyInPlace && self->settings_->ownsHyperMapping());
-                self->settings_->ownsHyperMapping.set(owned);
-            }
-            finish();
-        });
-    } else if (settings_->ownsHyperMapping()) {
-        HyperKey::remove([weak, finish](HyperKey::RemoveResult result) {
-            // Nothing written: the remap is still there and still ours to remove later (at quit at the
-            // latest).
-            auto self = weak.get();
-            if (self && result == HyperKey::RemoveResult::removed) {
-                self->settings_->ownsHyperMapping.set(false);
-            }
-            finish();
-        });
-    } else {
-        finish();
-    }
+    VELTO_CHECK_SEQUENCE(sequence_);
+    remap_->apply();
 }
 
 void VeltoController::configureHotkey() {
+    VELTO_CHECK_SEQUENCE(sequence_);
     hotkey_->configure(settings_->activation(), settings_->keyCombo(), settings_->glyphCombo(),
                        settings_->capsLockIsHyper(), settings_->replacesCommandTab());
 }
 
 void VeltoController::applySettings() {
+    VELTO_CHECK_SEQUENCE(sequence_);
     applyHyperKeyMapping();
     configureHotkey();
     reindex(false);

@@ -1,12 +1,17 @@
 #pragma once
 // The centre of the launcher: owns the settings, the item sources, the usage store and the query history,
 // the key listener and the switchers; holds the launcher's state (the query, the rows, the selection) and
-// turns every change of the query into new rows; shows, hides and runs. One instance, made by the
-// application delegate and kept for the life of the process. Main thread only.
+// turns every change of the query into new rows; shows, hides and runs. Three parts of its work live in
+// objects of their own that it owns: the history recall, the switcher keys and the remap queue. One
+// instance, made by the application delegate and kept for the life of the process. Main thread only.
 
+#include "App/HistoryRecall.hpp"
 #include "App/LauncherPanel.hpp"
 #include "App/Neighbours.hpp"
+#include "App/RemapQueue.hpp"
+#include "App/SwitcherKeys.hpp"
 #include "Base/Observable.hpp"
+#include "Base/SequenceChecker.hpp"
 #include "Base/WeakPtr.hpp"
 #include "Commands/AppSwitcher.hpp"
 #include "Commands/CommandTabSwitcher.hpp"
@@ -47,8 +52,7 @@ public:
     };
 
     // Main-row digit keys to the digit they type (the keypad is not among them).
-    static constexpr std::array<std::pair<std::uint16_t, int>, 9> digitKeyCodes{
-        {{18, 1}, {19, 2}, {20, 3}, {21, 4}, {23, 5}, {22, 6}, {26, 7}, {28, 8}, {25, 9}}};
+    static constexpr auto digitKeyCodes = SwitcherKeys::digitKeyCodes;
     // The letter w and a straight double quote: what the Command-Tab window search opens with.
     static constexpr const char* windowSearchPrefill = "w\"";
 
@@ -74,12 +78,15 @@ public:
     LauncherPanel* panel() { return panel_.get(); }
 
     // --- Observable state ----------------------------------------------------------------------------
-    Observable<std::vector<RunningApp>> switcherApps;
-    Observable<RunningApp> currentApp;
+    // Read-only to everyone else: each changes only through the operations below, which keep the
+    // selection within the rows and the strip in line with the setting.
+    const Observable<std::vector<RunningApp>>& switcherApps() const { return switcherApps_; }
+    const Observable<RunningApp>& currentApp() const { return currentApp_; }
     const Observable<std::string>& query() const { return query_; }
-    Observable<std::vector<SearchResult>> results;
-    Observable<int> selection{0};
-    Observable<int> presentationToken{0};
+    const Observable<std::vector<SearchResult>>& results() const { return results_; }
+    const Observable<int>& selection() const { return selection_; }
+    // Goes up by one at every showing, so a view can tell each opening from the last.
+    const Observable<int>& presentationToken() const { return presentationToken_; }
     // Set by the application delegate: starts the updater's check for updates.
     std::function<void()> onCheckForUpdates;
 
@@ -125,21 +132,29 @@ public:
     void configureHotkey();
     void applySettings();
     // Whether remap work is queued or running.
-    bool isApplyingHyperKeyMapping() const { return remapRunning_ || pendingRemapJobs_ > 0; }
+    bool isApplyingHyperKeyMapping() const { return remap_->isBusy(); }
 
-    std::optional<int> historyCursor() const { return historyCursor_; }
-    const std::string& draftQuery() const { return draftQuery_; }
-    bool hasSwitcherKeyMonitor() const { return static_cast<bool>(switcherKeyMonitor_); }
+    std::optional<int> historyCursor() const { return recall_->cursor(); }
+    const std::string& draftQuery() const { return recall_->draft(); }
+    bool hasSwitcherKeyMonitor() const { return switcherKeys_->isInstalled(); }
 
 private:
     void wireCallbacks();
-    void recall(const std::string& text, std::optional<int> cursor);
-    void installSwitcherKeys();
-    void removeSwitcherKeys();
+    void recall(const HistoryRecall::Step& step);
     void setSelection(int value);
-    void runNextRemapJob();
-    void remapJob(std::function<void()> done);
     std::vector<LaunchItem> ownCommands(bool live);
+    void buildSections();
+    void pruneUsage();
+
+    // One part of the catalogue: where its items come from, the switch that lists it, the scanned source
+    // behind it (rescanned by reindex) and whether the start-up prune keeps its ids.
+    struct Section {
+        // Appends the section's items; live is false when only the ids are wanted (no actions bound).
+        std::function<void(bool live, std::vector<LaunchItem>& into)> append;
+        VeltoSettings::Setting<bool> VeltoSettings::*includedBy = nullptr; // always listed when none
+        ItemSource* scanned = nullptr;
+        bool prunable = true;
+    };
 
     Neighbours neighbours_;
     std::unique_ptr<HotkeyManager> hotkey_;
@@ -154,17 +169,20 @@ private:
     std::unique_ptr<QueryHistory> queryHistory_;
     std::unique_ptr<AppSwitcher> appSwitcher_;
     std::unique_ptr<CommandTabSwitcher> commandTab_;
+    std::vector<Section> sections_;
 
+    Observable<std::vector<RunningApp>> switcherApps_;
+    Observable<RunningApp> currentApp_;
     Observable<std::string> query_;
-    std::unique_ptr<LocalEventMonitor> switcherKeyMonitor_;
+    Observable<std::vector<SearchResult>> results_;
+    Observable<int> selection_{0};
+    Observable<int> presentationToken_{0};
+    std::unique_ptr<HistoryRecall> recall_;
+    std::unique_ptr<SwitcherKeys> switcherKeys_;
+    std::unique_ptr<RemapQueue> remap_;
     std::unique_ptr<LauncherPanel> panel_;
-    std::optional<bool> appliedHyperMapping_;
-    std::optional<int> historyCursor_;
-    std::string draftQuery_;
-    bool isRecallingHistory_ = false;
-    bool remapRunning_ = false;
-    int pendingRemapJobs_ = 0;
 
+    SequenceChecker sequence_;
     WeakPtrFactory<VeltoController> weakFactory_{this};
 };
 

@@ -89,7 +89,9 @@ private:
     std::shared_ptr<Slots> slots_;
 };
 
-// A value whose subscribers are told only when a new value differs from the old one by ==.
+// A value whose subscribers are told only when a new value differs from the old one by ==. An owner that
+// keeps invariants over its value (a clamp, a cursor) hands out `const Observable<T>&`: readers get the
+// value and may subscribe, only the owner sets it.
 template <class T> class Observable {
 public:
     Observable() = default;
@@ -110,13 +112,14 @@ public:
         return true;
     }
 
-    [[nodiscard]] Subscription subscribe(std::function<void(const T&)> handler) {
+    // Subscribing changes nothing the readers see, so it is open to whoever holds the value read-only.
+    [[nodiscard]] Subscription subscribe(std::function<void(const T&)> handler) const {
         return changed_.connect(std::move(handler));
     }
 
 private:
     T value_{};
-    Signal<T> changed_;
+    mutable Signal<T> changed_;
 };
 
 } // namespace velto

@@ -102,6 +102,7 @@ AppIndexer::AppIndexer() : scans_([this](ScanSerializer::Done done) { performSca
 AppIndexer::~AppIndexer() = default;
 
 void AppIndexer::configure(const std::vector<std::string>& directories) {
+    VELTO_CHECK_SEQUENCE(sequence_);
     if (directories == directories_) {
         return;
     }
@@ -110,6 +111,7 @@ void AppIndexer::configure(const std::vector<std::string>& directories) {
 }
 
 void AppIndexer::rescan(std::function<void()> completion) {
+    VELTO_CHECK_SEQUENCE(sequence_);
     scans_.enqueue(std::move(completion));
 }
 
@@ -308,7 +310,7 @@ std::vector<std::string> AppIndexer::keywords(const std::string& name,
 
 LaunchItem AppIndexer::item(const Discovered& application) {
     LaunchItem item;
-    item.id = "app:" + PathText::standardized(application.path);
+    item.id = std::string(idPrefix) + PathText::standardized(application.path);
     item.title = application.name;
     item.subtitle = displayPath(application.path);
     item.kind = LaunchItem::Kind::application;

@@ -10,9 +10,11 @@
 
 #include "Base/Observable.hpp"
 #include "Base/PropertyValue.hpp"
+#include "Base/SequenceChecker.hpp"
 #include "Base/WeakPtr.hpp"
 #include "Index/Debouncer.hpp"
 #include "Index/IndexedItems.hpp"
+#include "Index/ItemSource.hpp"
 #include "Index/ScanSerializer.hpp"
 #include "Model/LaunchItem.hpp"
 #include "Platform/DirectoryWatcher.hpp"
@@ -21,12 +23,16 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace velto {
 
-class AppIndexer final {
+class AppIndexer final : public ItemSource {
 public:
+    // What the ids of this source begin with.
+    static constexpr std::string_view idPrefix = "app:";
+
     // One application found by a scan.
     struct Discovered {
         std::string path; // the bundle as the folder listing gave it, not standardized
@@ -58,14 +64,13 @@ public:
     void configure(const std::vector<std::string>& directories);
     // One full scan after every earlier one of this indexer; completion runs once this scan has ended. It
     // never calls onIndexChanged: whoever asks for the scan refreshes afterwards.
-    void rescan(std::function<void()> completion = {});
+    void rescan(std::function<void()> completion = {}) override;
 
-    const IndexedItems& items() const { return items_; }
-    IndexedItems& items() { return items_; }
+    const IndexedItems& items() const override { return items_; }
     const Observable<bool>& isScanning() const { return isScanning_; }
-    Observable<bool>& isScanning() { return isScanning_; }
     // Whether the latest scan could list every search folder that exists; false until a scan has ended.
-    bool lastScanSucceeded() const { return lastScanSucceeded_; }
+    bool lastScanSucceeded() const override { return lastScanSucceeded_; }
+    std::string_view identifierPrefix() const override { return idPrefix; }
     const std::vector<std::string>& directories() const { return directories_; }
 
     // Told after every rescan that a folder change started.
@@ -86,6 +91,8 @@ public:
     static LaunchItem item(const Discovered& application);
 
 private:
+    // Tests seed the list without a scan.
+    friend struct ItemSourceTesting;
     void installWatchers();
     void scheduleRescan();
     void performScan(ScanSerializer::Done done);
@@ -97,6 +104,7 @@ private:
     Debouncer debounce_{debounceDelay};
     ScanSerializer scans_;
     bool lastScanSucceeded_ = false;
+    SequenceChecker sequence_;
     WeakPtrFactory<AppIndexer> weakFactory_{this};
 };
 

@@ -58,6 +58,7 @@ template <class T> std::vector<T> appending(std::vector<T> list, T value) {
 MenuBarIndex::MenuBarIndex(std::vector<LaunchItem> seeded) : items_(std::move(seeded)) {}
 
 void MenuBarIndex::capture(const RunningApp& frontmost) {
+    VELTO_CHECK_SEQUENCE(sequence_);
     const auto generation = ++*generation_;
     auto& p = platform();
     if (!frontmost || frontmost->processIdentifier == p.workspace().currentProcessIdentifier() ||
@@ -106,6 +107,7 @@ void MenuBarIndex::capture(const RunningApp& frontmost) {
 }
 
 void MenuBarIndex::setItems(std::vector<LaunchItem> items) {
+    VELTO_CHECK_SEQUENCE(sequence_);
     // Items compare by identifier, so this tells of new identifiers only; the fresh items (their shortcuts,
     // their positions) are kept either way.
     const bool changed = items != items_;
@@ -307,7 +309,7 @@ LaunchItem MenuBarIndex::item(const CapturedMenuItem& captured, int pid, const s
     };
 
     return LaunchItem{
-        "menu:" + key + ":" + Text::join(titlePath, "▸"),
+        std::string(idPrefix) + key + ":" + Text::join(titlePath, "▸"),
         captured.title,
         Text::join(subtitlePieces, " ▸ "),
         LaunchItem::Kind::menuItem,

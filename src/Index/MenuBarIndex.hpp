@@ -8,6 +8,7 @@
 
 #include "Base/Executor.hpp"
 #include "Base/Observable.hpp"
+#include "Base/SequenceChecker.hpp"
 #include "Base/WeakPtr.hpp"
 #include "Model/LaunchItem.hpp"
 #include "Platform/Accessibility.hpp"
@@ -19,12 +20,16 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace velto {
 
 class MenuBarIndex final {
 public:
+    // What the ids of this source begin with.
+    static constexpr std::string_view idPrefix = "menu:";
+
     // One menu command found by the walk.
     struct CapturedMenuItem {
         std::string title;
@@ -116,6 +121,7 @@ private:
     // Shared with the walks so that a walk can see it has been superseded and stop.
     std::shared_ptr<std::atomic<std::uint64_t>> generation_ = std::make_shared<std::atomic<std::uint64_t>>(0);
     std::optional<int> capturedPid_;
+    SequenceChecker sequence_;
     WeakPtrFactory<MenuBarIndex> weakFactory_{this};
 };
 

@@ -18,6 +18,7 @@ std::string ScriptsIndex::directory() {
 }
 
 void ScriptsIndex::rescan(std::function<void()> completion) {
+    VELTO_CHECK_SEQUENCE(sequence_);
     scans_.enqueue(std::move(completion));
 }
 
@@ -111,7 +112,7 @@ ScriptsIndex::ScanResult ScriptsIndex::scanSynchronously(const std::string& fold
 
 LaunchItem ScriptsIndex::item(const ScriptCommand& command, WeakPtr<ScriptsIndex> index) {
     LaunchItem item;
-    item.id = "script:" + command.fileName();
+    item.id = std::string(idPrefix) + command.fileName();
     item.title = command.name;
     item.subtitle = command.detail;
     item.kind = LaunchItem::Kind::script;

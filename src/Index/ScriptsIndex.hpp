@@ -9,9 +9,11 @@
 // watcher, the debounce and the items' actions reach it weakly.
 
 #include "Base/Observable.hpp"
+#include "Base/SequenceChecker.hpp"
 #include "Base/WeakPtr.hpp"
 #include "Index/Debouncer.hpp"
 #include "Index/IndexedItems.hpp"
+#include "Index/ItemSource.hpp"
 #include "Index/ScanSerializer.hpp"
 #include "Model/LaunchItem.hpp"
 #include "Model/ScriptCommand.hpp"
@@ -21,12 +23,16 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace velto {
 
-class ScriptsIndex final {
+class ScriptsIndex final : public ItemSource {
 public:
+    // What the ids of this source begin with.
+    static constexpr std::string_view idPrefix = "script:";
+
     struct ScanResult {
         std::vector<ScriptCommand> commands; // sorted by name
         // False when the folder could not be listed: the empty list then says nothing about what it holds.
@@ -48,20 +54,18 @@ public:
     // One full scan after every earlier one of this index, then the folder watch when there is none yet;
     // completion runs once this scan has ended. It never calls onIndexChanged: whoever asks for the scan
     // refreshes afterwards.
-    void rescan(std::function<void()> completion = {});
+    void rescan(std::function<void()> completion = {}) override;
 
     // Told of a change when any field of any command changed.
     const Observable<std::vector<ScriptCommand>>& commands() const { return commands_; }
-    Observable<std::vector<ScriptCommand>>& commands() { return commands_; }
     // One item per command, in the same order; its subscribers hear only of changed ids.
-    const IndexedItems& items() const { return items_; }
-    IndexedItems& items() { return items_; }
+    const IndexedItems& items() const override { return items_; }
     const Observable<bool>& isScanning() const { return isScanning_; }
-    Observable<bool>& isScanning() { return isScanning_; }
     // Whether the latest scan could list the folder; false until a scan has ended. A failed listing leaves
     // no items, which must not be taken to mean that the user has no scripts (the usage store keeps their
     // learned picks then).
-    bool lastScanSucceeded() const { return lastScanSucceeded_; }
+    bool lastScanSucceeded() const override { return lastScanSucceeded_; }
+    std::string_view identifierPrefix() const override { return idPrefix; }
     bool isWatching() const { return watch_ != nullptr; }
 
     // Told after a rescan that a folder change started.
@@ -77,6 +81,8 @@ public:
     static LaunchItem item(const ScriptCommand& command, WeakPtr<ScriptsIndex> index);
 
 private:
+    // Tests seed the list without a scan.
+    friend struct ItemSourceTesting;
     void performScan(ScanSerializer::Done done);
     void installWatcherIfNeeded();
     void scheduleRescan();
@@ -88,6 +94,7 @@ private:
     std::unique_ptr<DirectoryWatch> watch_;
     Debouncer debounce_{debounceDelay};
     ScanSerializer scans_;
+    SequenceChecker sequence_;
     WeakPtrFactory<ScriptsIndex> weakFactory_{this};
 };
 

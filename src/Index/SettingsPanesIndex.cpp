@@ -54,6 +54,7 @@ const std::map<std::string, std::string>& SettingsPanesIndex::nameOverrides() {
 }
 
 void SettingsPanesIndex::rescan(std::function<void()> completion) {
+    VELTO_CHECK_SEQUENCE(sequence_);
     scans_.enqueue(std::move(completion));
 }
 
@@ -135,7 +136,7 @@ std::string SettingsPanesIndex::name(const PropertyDictionary* localizedInfo, co
 
 LaunchItem SettingsPanesIndex::item(const Pane& pane) {
     LaunchItem item;
-    item.id = "pane:" + pane.identifier;
+    item.id = std::string(idPrefix) + pane.identifier;
     item.title = pane.name;
     item.subtitle = "System Settings";
     item.kind = LaunchItem::Kind::command;

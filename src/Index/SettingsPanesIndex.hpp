@@ -7,20 +7,26 @@
 // controller; replies reach it weakly.
 
 #include "Base/PropertyValue.hpp"
+#include "Base/SequenceChecker.hpp"
 #include "Base/WeakPtr.hpp"
 #include "Index/IndexedItems.hpp"
+#include "Index/ItemSource.hpp"
 #include "Index/ScanSerializer.hpp"
 #include "Model/LaunchItem.hpp"
 
 #include <functional>
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace velto {
 
-class SettingsPanesIndex final {
+class SettingsPanesIndex final : public ItemSource {
 public:
+    // What the ids of this source begin with.
+    static constexpr std::string_view idPrefix = "pane:";
+
     struct Pane {
         std::string name;
         std::string identifier; // the settings extension's bundle identifier, also the deep link's target
@@ -44,13 +50,13 @@ public:
     SettingsPanesIndex& operator=(const SettingsPanesIndex&) = delete;
 
     // One scan after every earlier one of this source; completion runs once it has ended.
-    void rescan(std::function<void()> completion = {});
+    void rescan(std::function<void()> completion = {}) override;
 
-    const IndexedItems& items() const { return items_; }
-    IndexedItems& items() { return items_; }
+    const IndexedItems& items() const override { return items_; }
     // Whether the latest scan could read the extensions folder (a missing folder holds no panes and is no
     // failure); false until a scan has ended.
-    bool lastScanSucceeded() const { return lastScanSucceeded_; }
+    bool lastScanSucceeded() const override { return lastScanSucceeded_; }
+    std::string_view identifierPrefix() const override { return idPrefix; }
 
     // Lists the folder and gives its panes, sorted by name. Any thread.
     static ScanResult scanSynchronously(const std::string& extensionsDirectory);
@@ -62,12 +68,15 @@ public:
     static const std::map<std::string, std::string>& nameOverrides();
 
 private:
+    // Tests seed the list without a scan.
+    friend struct ItemSourceTesting;
     void performScan(ScanSerializer::Done done);
 
     std::string extensionsDirectory_;
     IndexedItems items_;
     ScanSerializer scans_;
     bool lastScanSucceeded_ = false;
+    SequenceChecker sequence_;
     WeakPtrFactory<SettingsPanesIndex> weakFactory_{this};
 };
 

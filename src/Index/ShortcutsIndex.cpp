@@ -50,6 +50,7 @@ ShortcutsIndex::ShortcutsIndex()
 ShortcutsIndex::~ShortcutsIndex() = default;
 
 void ShortcutsIndex::rescan(std::function<void()> completion) {
+    VELTO_CHECK_SEQUENCE(sequence_);
     scans_.enqueue(std::move(completion));
 }
 
@@ -104,7 +105,7 @@ std::vector<ShortcutsIndex::Entry> ShortcutsIndex::parse(std::string_view output
 
 LaunchItem ShortcutsIndex::item(const Entry& entry) {
     LaunchItem item;
-    item.id = "shortcut:" + entry.key();
+    item.id = std::string(idPrefix) + entry.key();
     item.title = entry.name;
     item.kind = LaunchItem::Kind::command;
     item.icon = LaunchItem::Icon::symbol("square.stack.3d.down.right.fill");

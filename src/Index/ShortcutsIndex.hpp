@@ -7,8 +7,10 @@
 
 #include "Base/Executor.hpp"
 #include "Base/Observable.hpp"
+#include "Base/SequenceChecker.hpp"
 #include "Base/WeakPtr.hpp"
 #include "Index/IndexedItems.hpp"
+#include "Index/ItemSource.hpp"
 #include "Index/ScanSerializer.hpp"
 #include "Model/LaunchItem.hpp"
 
@@ -20,8 +22,11 @@
 
 namespace velto {
 
-class ShortcutsIndex final {
+class ShortcutsIndex final : public ItemSource {
 public:
+    // What the ids of this source begin with.
+    static constexpr std::string_view idPrefix = "shortcut:";
+
     // One line of the listing.
     struct Entry {
         std::string name;
@@ -43,27 +48,29 @@ public:
     ShortcutsIndex& operator=(const ShortcutsIndex&) = delete;
 
     // One listing after every earlier one of this source; completion runs once it has ended.
-    void rescan(std::function<void()> completion = {});
+    void rescan(std::function<void()> completion = {}) override;
 
-    const IndexedItems& items() const { return items_; }
-    IndexedItems& items() { return items_; }
+    const IndexedItems& items() const override { return items_; }
     const Observable<bool>& isScanning() const { return isScanning_; }
-    Observable<bool>& isScanning() { return isScanning_; }
     // Whether the latest listing ended with status 0; false until one has ended (the tool missing, failing,
     // or cut off by the time-out all count as failures).
-    bool lastScanSucceeded() const { return lastScanSucceeded_; }
+    bool lastScanSucceeded() const override { return lastScanSucceeded_; }
+    std::string_view identifierPrefix() const override { return idPrefix; }
 
     // The entries of the tool's output, in line order.
     static std::vector<Entry> parse(std::string_view output);
     static LaunchItem item(const Entry& entry);
 
 private:
+    // Tests seed the list without a scan.
+    friend struct ItemSourceTesting;
     void performScan(ScanSerializer::Done done);
 
     IndexedItems items_;
     Observable<bool> isScanning_{false};
     ScanSerializer scans_;
     bool lastScanSucceeded_ = false;
+    SequenceChecker sequence_;
     WeakPtrFactory<ShortcutsIndex> weakFactory_{this};
 };
 

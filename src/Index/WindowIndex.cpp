@@ -1,5 +1,6 @@
 #include "Index/WindowIndex.hpp"
 
+#include "Base/CompletionBarrier.hpp"
 #include "Base/TaskRunner.hpp"
 #include "Base/Text.hpp"
 #include "Platform/Platform.hpp"
@@ -10,7 +11,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <mutex>
 
 namespace velto {
 
@@ -27,6 +27,7 @@ std::string nameOf(const RunningApp& app) {
 } // namespace
 
 void WindowIndex::captureIfNeeded(const std::vector<RunningApp>& apps, const RunningApp& current) {
+    VELTO_CHECK_SEQUENCE(sequence_);
     if (hasCaptured_) {
         return;
     }
@@ -85,6 +86,7 @@ void WindowIndex::captureIfNeeded(const std::vector<RunningApp>& apps, const Run
 }
 
 void WindowIndex::reset() {
+    VELTO_CHECK_SEQUENCE(sequence_);
     ++*generation_;
     hasCaptured_ = false;
     windows_.clear();
@@ -98,34 +100,26 @@ void WindowIndex::walk(const std::vector<int>& pids, ShouldStop shouldStop,
         executor.post([reply = std::move(reply)] { reply({}); });
         return;
     }
-    // Each application is read on a task of its own; the last one to finish hands the lists over.
+    // Each application is read on a task of its own into its own slot; the last one to finish hands the
+    // lists over.
     struct Walk {
-        std::mutex mutex;
         std::vector<std::vector<CapturedWindow>> lists;
-        std::size_t remaining = 0;
         ShouldStop shouldStop;
-        std::function<void(std::vector<std::vector<CapturedWindow>>)> reply;
     };
     auto state = std::make_shared<Walk>();
     state->lists.resize(pids.size());
-    state->remaining = pids.size();
     state->shouldStop = std::move(shouldStop);
-    state->reply = std::move(reply);
+    auto parts =
+        CompletionBarrier::split(pids.size(), [state, reply = std::move(reply), &executor]() mutable {
+            executor.post([lists = std::move(state->lists), reply = std::move(reply)]() mutable {
+                reply(std::move(lists));
+            });
+        });
     auto& runner = p.runner(RunnerKind::userInitiated);
     for (std::size_t i = 0; i < pids.size(); ++i) {
-        runner.postTask([state, i, pid = pids[i], &executor] {
-            auto list = windows(pid, state->shouldStop);
-            std::vector<std::vector<CapturedWindow>> finished;
-            {
-                std::lock_guard lock(state->mutex);
-                state->lists[i] = std::move(list);
-                if (--state->remaining > 0) {
-                    return;
-                }
-                finished = std::move(state->lists);
-            }
-            executor.post(
-                [state, finished = std::move(finished)]() mutable { state->reply(std::move(finished)); });
+        runner.postTask([state, i, pid = pids[i], done = std::move(parts[i])] {
+            state->lists[i] = windows(pid, state->shouldStop);
+            done();
         });
     }
 }
@@ -206,6 +200,7 @@ std::vector<WindowIndex::Window> WindowIndex::ordered(const std::vector<std::vec
 }
 
 std::vector<SearchResult> WindowIndex::results(const std::string& query) const {
+    VELTO_CHECK_SEQUENCE(sequence_);
     const auto needle = Text::characters(Text::removingWhitespace(Text::lowercased(query)));
     std::vector<SearchResult> rows;
     for (const auto& window : windows_) {

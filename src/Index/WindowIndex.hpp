@@ -7,6 +7,7 @@
 // the userInitiated runner, one task per application; the raise runs there too.
 
 #include "Base/Executor.hpp"
+#include "Base/SequenceChecker.hpp"
 #include "Base/WeakPtr.hpp"
 #include "Model/LaunchItem.hpp"
 #include "Platform/Accessibility.hpp"
@@ -95,6 +96,7 @@ private:
     bool hasCaptured_ = false;
     // Shared with the walks so that a capture dropped by a hide stops reading.
     std::shared_ptr<std::atomic<std::uint64_t>> generation_ = std::make_shared<std::atomic<std::uint64_t>>(0);
+    SequenceChecker sequence_;
     WeakPtrFactory<WindowIndex> weakFactory_{this};
 };
 

@@ -247,11 +247,14 @@ UserDefaults& VeltoSettings::registeringDefaults(UserDefaults& defaults) {
 
 template <class T> VeltoSettings::Setting<T> VeltoSettings::bind(const char* key, T fallback) {
     T initial = readValue(defaults_, key, std::move(fallback));
-    return Setting<T>(key, std::move(initial), [&store = defaults_](const std::string& k, const T& value) {
-        if (auto stored = storedForm(value)) {
-            store.set(k, *stored);
-        }
-    });
+    return Setting<T>(
+        key, std::move(initial),
+        [&store = defaults_](const std::string& k, const T& value) {
+            if (auto stored = storedForm(value)) {
+                store.set(k, *stored);
+            }
+        },
+        sequence_);
 }
 
 VeltoSettings::VeltoSettings(UserDefaults& defaults)
@@ -277,13 +280,15 @@ VeltoSettings::VeltoSettings(UserDefaults& defaults)
       includesRunningApps(bind("includesRunningApps", includesSystemCommands.get())),
       includesScripts(bind("includesScripts", true)), includesMenuItems(bind("includesMenuItems", true)),
       bangs(bind("bangs", Bang::starters())), urlAliases(bind("urlAliases", std::vector<URLAlias>())),
-      launchAtLogin("launchAtLogin", platform().loginItems().status() == LoginItemStatus::enabled,
-                    [this](const std::string&, const bool& enabled) { applyLaunchAtLogin(enabled); }) {}
+      launchAtLogin(
+          "launchAtLogin", platform().loginItems().status() == LoginItemStatus::enabled,
+          [this](const std::string&, const bool& enabled) { applyLaunchAtLogin(enabled); }, sequence_) {}
 
 // Five rows on a modern screen to a few hundred on the tallest: a thousand is beyond any list a person
 // scrolls, yet small enough that a stored value such as 2^63 - 1 can never reach the ranking as a limit
 // that sizes its buffers. Below zero nothing can be shown.
 std::int64_t VeltoSettings::resultCount() const {
+    VELTO_CHECK_SEQUENCE(sequence_);
     return std::clamp<std::int64_t>(maximumResults(), 0, maximumResultsLimit);
 }
 

@@ -9,6 +9,7 @@
 // Main thread only. Created once, by the controller, and kept for the life of the process.
 
 #include "Base/Observable.hpp"
+#include "Base/SequenceChecker.hpp"
 #include "Hotkey/KeyCombo.hpp"
 #include "Model/Activation.hpp"
 #include "Model/Bang.hpp"
@@ -42,6 +43,7 @@ public:
         // An assignment: stores the value, tells the readers when it differs from the old one, then
         // persists it, in every case. Answers whether it changed.
         bool set(T value) {
+            VELTO_CHECK_SEQUENCE(sequence_);
             const bool changed = !(value == value_);
             value_ = std::move(value);
             if (changed) {
@@ -54,6 +56,7 @@ public:
         // An in-place change (append to a list, edit one element, remove one): counts as an assignment of
         // the whole value that always tells the readers.
         template <class Change> void update(Change&& change) {
+            VELTO_CHECK_SEQUENCE(sequence_);
             T value = value_;
             std::forward<Change>(change)(value);
             value_ = std::move(value);
@@ -62,6 +65,7 @@ public:
         }
 
         [[nodiscard]] Subscription subscribe(std::function<void(const T&)> handler) {
+            VELTO_CHECK_SEQUENCE(sequence_);
             return changed_.connect(std::move(handler));
         }
 
@@ -69,12 +73,15 @@ public:
         friend class VeltoSettings;
         using Persist = std::function<void(const std::string& key, const T& value)>;
 
-        Setting(std::string key, T initial, Persist persist)
-            : key_(std::move(key)), value_(std::move(initial)), persist_(std::move(persist)) {}
+        Setting(std::string key, T initial, Persist persist, const SequenceChecker& sequence)
+            : key_(std::move(key)), value_(std::move(initial)), persist_(std::move(persist)),
+              sequence_(sequence) {}
 
         std::string key_;
         T value_;
         Persist persist_;
+        // The store's: every property lives on the store's thread.
+        const SequenceChecker& sequence_;
         Signal<T> changed_;
     };
 
@@ -90,7 +97,9 @@ public:
     UserDefaults& defaults() const { return defaults_; }
 
 private:
-    // Declared first: the defaults are registered before any property reads its key.
+    // Declared first: the properties check against it, and the defaults are registered before any property
+    // reads its key.
+    SequenceChecker sequence_;
     UserDefaults& defaults_;
 
 public:

@@ -38,6 +38,7 @@ std::vector<std::string> loadEntries(const UserDefaults& defaults) {
 QueryHistory::QueryHistory(UserDefaults& defaults) : defaults_(defaults), entries_(loadEntries(defaults)) {}
 
 void QueryHistory::record(const std::string& query) {
+    VELTO_CHECK_SEQUENCE(sequence_);
     if (Text::trimSpaces(query).empty()) {
         return;
     }
@@ -50,6 +51,7 @@ void QueryHistory::record(const std::string& query) {
 }
 
 void QueryHistory::clear() {
+    VELTO_CHECK_SEQUENCE(sequence_);
     entries_.clear();
     store();
 }

@@ -3,6 +3,7 @@
 // launcher. Owned by the controller for the life of the process; main thread only. Writes through to the
 // user defaults on every change.
 
+#include "Base/SequenceChecker.hpp"
 #include "Platform/UserDefaults.hpp"
 
 #include <cstddef>
@@ -31,6 +32,7 @@ private:
 
     UserDefaults& defaults_;
     std::vector<std::string> entries_;
+    SequenceChecker sequence_;
 };
 
 } // namespace velto

@@ -130,6 +130,7 @@ bool UsageStore::mayHaveRecord(std::string_view itemID) const {
 }
 
 void UsageStore::setRecords(Records records) {
+    VELTO_CHECK_SEQUENCE(sequence_);
     // The filter must cover the new records before any reader told of them asks.
     recordFilter_ = filterOf(records);
     records_.set(std::move(records));
@@ -145,6 +146,7 @@ double UsageStore::secondsSinceReferenceDate(std::chrono::system_clock::time_poi
 }
 
 void UsageStore::record(const std::string& itemID, std::string_view query) {
+    VELTO_CHECK_SEQUENCE(sequence_);
     const double now = secondsSinceReferenceDate(platform().clock().now());
     Records records = records_.get();
     auto [it, isNew] = records.try_emplace(itemID, Record{0, now});
@@ -169,6 +171,7 @@ void UsageStore::record(const std::string& itemID, std::string_view query) {
 }
 
 void UsageStore::setBindings(Bindings bindings) {
+    VELTO_CHECK_SEQUENCE(sequence_);
     // The cached binding points into the map being replaced; readers told of the change may already ask.
     cacheValid_ = false;
     bindings_.set(std::move(bindings));
@@ -216,6 +219,7 @@ double UsageStore::boost(const std::string& itemID, std::string_view query) cons
 
 void UsageStore::prune(const std::set<std::string>& keeping,
                        const std::function<bool(const std::string&)>& sparing) {
+    VELTO_CHECK_SEQUENCE(sequence_);
     const auto dropped = [&](const std::string& id) {
         return keeping.count(id) == 0 && !(sparing && sparing(id));
     };
@@ -248,6 +252,7 @@ void UsageStore::prune(const std::set<std::string>& keeping,
 }
 
 void UsageStore::reset() {
+    VELTO_CHECK_SEQUENCE(sequence_);
     setRecords({});
     setBindings({});
     persist();

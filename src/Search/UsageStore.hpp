@@ -7,6 +7,7 @@
 // defaults on every change; readers are told when the records or the bindings change.
 
 #include "Base/Observable.hpp"
+#include "Base/SequenceChecker.hpp"
 #include "Platform/UserDefaults.hpp"
 
 #include <array>
@@ -81,6 +82,7 @@ private:
     mutable std::string cachedQuery_;
     mutable const std::string* cachedBinding_ = nullptr;
     mutable bool cacheValid_ = false;
+    SequenceChecker sequence_;
 };
 
 } // namespace velto

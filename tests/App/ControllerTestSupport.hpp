@@ -46,7 +46,7 @@ inline std::string addApplicationBundle(SimPlatform& sim, const std::string& fol
 
 inline std::vector<std::string> resultIds(const VeltoController& controller) {
     std::vector<std::string> list;
-    for (const auto& row : controller.results.get()) {
+    for (const auto& row : controller.results().get()) {
         list.push_back(row.id());
     }
     return list;

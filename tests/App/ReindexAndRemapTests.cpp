@@ -210,10 +210,10 @@ TEST_F(ReindexTest, ApplySettingsRefreshesAgainWhenTheScansAreDone) {
     addApplication("Keep");
     controller = std::make_unique<VeltoController>();
     controller->setQuery("keep");
-    ASSERT_EQ(controller->results.get().size(), 1u); // only the web search: nothing scanned yet
+    ASSERT_EQ(controller->results().get().size(), 1u); // only the web search: nothing scanned yet
     controller->applySettings();
-    EXPECT_EQ(controller->results.get().size(), 1u); // the scans run in the background
+    EXPECT_EQ(controller->results().get().size(), 1u); // the scans run in the background
     sim.runUntilIdle();
-    ASSERT_EQ(controller->results.get().size(), 2u);
-    EXPECT_EQ(controller->results.get().front().item.title, "Keep");
+    ASSERT_EQ(controller->results().get().size(), 2u);
+    EXPECT_EQ(controller->results().get().front().item.title, "Keep");
 }

@@ -3,6 +3,7 @@
 #include "Base/Json.hpp"
 #include "ControllerTestSupport.hpp"
 #include "Hotkey/HyperKey.hpp"
+#include "Index/ItemSourceTesting.hpp"
 #include "Platform/Sim/SimPlatform.hpp"
 
 #include "SimMappingTool.hpp"
@@ -67,12 +68,14 @@ protected:
         controller = std::make_unique<VeltoController>(VeltoController::Components{}, std::move(neighbours));
     }
 
-    void setApps(std::vector<LaunchItem> apps) { controller->indexer().items().set(std::move(apps)); }
+    void setApps(std::vector<LaunchItem> apps) {
+        ItemSourceTesting::setItems(controller->indexer(), std::move(apps));
+    }
 
     std::vector<std::string> ids() const { return resultIds(*controller); }
 
     bool hasRowStartingWith(const std::string& prefix) const {
-        for (const auto& r : controller->results.get()) {
+        for (const auto& r : controller->results().get()) {
             if (startsWith(r.id(), prefix)) {
                 return true;
             }
@@ -149,7 +152,7 @@ TEST_F(ControllerEdgeTest, RoutingTableWithWindowsAndGlyphsPresent) {
     for (const auto& c : cases) {
         controller->setQuery(c.query);
         sim.runUntilIdle(); // the window capture reports through its change callback
-        const auto& rows = controller->results.get();
+        const auto& rows = controller->results().get();
         std::string route = "ordinary";
         auto all = [&](const std::string& prefix) {
             return !rows.empty() && std::all_of(rows.begin(), rows.end(), [&](const SearchResult& r) {
@@ -181,7 +184,7 @@ TEST_F(ControllerEdgeTest, AWindowCaptureThatEndsAfterTheHideIsDropped) {
 
     controller->show("w\""); // a new opening captures again
     sim.runUntilIdle();
-    EXPECT_EQ(controller->results.get().size(), 2u);
+    EXPECT_EQ(controller->results().get().size(), 2u);
 }
 
 TEST_F(ControllerEdgeTest, ScriptArgumentsAreOfferedOnlyWithTheScriptsSwitchOn) {
@@ -190,7 +193,7 @@ TEST_F(ControllerEdgeTest, ScriptArgumentsAreOfferedOnlyWithTheScriptsSwitchOn) 
     note.name = "Note";
     note.keyword = "note";
     note.argument = ScriptCommand::Argument::optional;
-    controller->scripts().commands().set({note});
+    ItemSourceTesting::setCommands(controller->scripts(), std::vector<ScriptCommand>{note});
     controller->setQuery("note buy milk");
     EXPECT_TRUE(hasRowStartingWith("script-run:note.sh:buy milk"));
     controller->settings().includesScripts.set(false);
@@ -234,12 +237,12 @@ TEST_F(ControllerEdgeTest, SelectionClampTable) {
     for (const auto& c : cases) {
         controller->setQuery(c.first);
         controller->select(c.selected);
-        ASSERT_EQ(controller->selection.get(), c.selected) << c.first;
+        ASSERT_EQ(controller->selection().get(), c.selected) << c.first;
         controller->setQuery(c.second);
-        EXPECT_EQ(controller->selection.get(), c.expected) << c.first << " then " << c.second;
+        EXPECT_EQ(controller->selection().get(), c.expected) << c.first << " then " << c.second;
     }
     controller->setQuery("abx");
-    EXPECT_EQ(controller->results.get().size(), 3u); // the first case's premise
+    EXPECT_EQ(controller->results().get().size(), 3u); // the first case's premise
 }
 
 // A canonically equivalent text is the same query: it neither refreshes nor ends a history recall.
@@ -248,7 +251,7 @@ TEST_F(ControllerEdgeTest, ACanonicallyEquivalentTextIsTheSameQuery) {
     controller->recallOlder();
     ASSERT_EQ(controller->historyCursor(), std::optional<int>(0));
     int refreshes = 0;
-    auto sub = controller->results.subscribe([&](const auto&) { ++refreshes; });
+    auto sub = controller->results().subscribe([&](const auto&) { ++refreshes; });
     controller->setQuery("cafe\xCC\x81"); // e and a combining acute accent
     EXPECT_EQ(controller->historyCursor(), std::optional<int>(0));
     EXPECT_EQ(refreshes, 0);
@@ -265,9 +268,12 @@ TEST_F(ControllerEdgeTest, CatalogueOrderWithEverySourceOnAndTheSwitchesOff) {
     }
     setApps({item("app:/A.app", "A")});
     s.urlAliases.set({URLAlias("gh", "https://example.com")});
-    controller->shortcuts().items().set({item("shortcut:S1", "S", LaunchItem::Kind::command)});
-    controller->scripts().items().set({item("script:s.sh", "Script", LaunchItem::Kind::script)});
-    controller->panes().items().set({item("pane:com.example.pane", "Pane", LaunchItem::Kind::command)});
+    ItemSourceTesting::setItems(controller->shortcuts(),
+                                {item("shortcut:S1", "S", LaunchItem::Kind::command)});
+    ItemSourceTesting::setItems(controller->scripts(),
+                                {item("script:s.sh", "Script", LaunchItem::Kind::script)});
+    ItemSourceTesting::setItems(controller->panes(),
+                                {item("pane:com.example.pane", "Pane", LaunchItem::Kind::command)});
     SimAudioDevices::Device speakers;
     speakers.info = AudioDevice{7, "uid-7", "Speakers", 0, true};
     sim.audioDevices().deviceList = {speakers};
@@ -326,8 +332,8 @@ TEST_F(ControllerEdgeTest, ShowCapturesMenusOnlyWithTheMenuSwitchOn) {
 
 TEST_F(ControllerEdgeTest, TheOwnCommandsRankRunAndAreLearned) {
     controller->setQuery("whats new");
-    ASSERT_FALSE(controller->results.get().empty());
-    EXPECT_EQ(controller->results.get().front().id(), "cmd:velto-changelog");
+    ASSERT_FALSE(controller->results().get().empty());
+    EXPECT_EQ(controller->results().get().front().id(), "cmd:velto-changelog");
     controller->runSelection();
     EXPECT_EQ(changelogs, 0); // after the launcher has gone, from a task
     sim.runUntilIdle();
@@ -376,13 +382,13 @@ TEST_F(ControllerEdgeTest, ShowRunsItsStepsInOrder) {
     };
     std::vector<Subscription> subs;
     subs.push_back(
-        controller->currentApp.subscribe([&](const auto&) { steps.push_back("currentApp " + state()); }));
+        controller->currentApp().subscribe([&](const auto&) { steps.push_back("currentApp " + state()); }));
     subs.push_back(
-        controller->switcherApps.subscribe([&](const auto&) { steps.push_back("strip " + state()); }));
-    subs.push_back(controller->results.subscribe(
+        controller->switcherApps().subscribe([&](const auto&) { steps.push_back("strip " + state()); }));
+    subs.push_back(controller->results().subscribe(
         [&](const auto&) { steps.push_back("results for '" + controller->query().get() + "' " + state()); }));
     subs.push_back(
-        controller->presentationToken.subscribe([&](const auto&) { steps.push_back("token " + state()); }));
+        controller->presentationToken().subscribe([&](const auto&) { steps.push_back("token " + state()); }));
 
     controller->show(":");
     EXPECT_EQ(steps, (std::vector<std::string>{
@@ -391,9 +397,9 @@ TEST_F(ControllerEdgeTest, ShowRunsItsStepsInOrder) {
                          "results for ':' captures=1 monitors=1 panels=1 visible=0",
                          "token captures=1 monitors=1 panels=1 visible=0",
                      }));
-    EXPECT_EQ(controller->currentApp.get(), editor);
-    EXPECT_EQ(controller->switcherApps.get().back(), editor); // the current application goes last
-    EXPECT_EQ(controller->results.get().size(), 60u);         // the browsable glyphs
+    EXPECT_EQ(controller->currentApp().get(), editor);
+    EXPECT_EQ(controller->switcherApps().get().back(), editor); // the current application goes last
+    EXPECT_EQ(controller->results().get().size(), 60u);         // the browsable glyphs
     EXPECT_EQ(panel->calls, (std::vector<std::string>{"show"}));
 }
 
@@ -406,28 +412,28 @@ TEST_F(ControllerEdgeTest, HideRunsItsStepsInOrderAndForgetsTheRecall) {
     ASSERT_FALSE(controller->windows().results("").empty());
     controller->recallOlder(); // the query is "older", the draft the window search
     ASSERT_EQ(controller->draftQuery(), "w\"");
-    ASSERT_FALSE(controller->switcherApps.get().empty());
+    ASSERT_FALSE(controller->switcherApps().get().empty());
 
     std::vector<std::string> steps;
     auto& monitors = sim.localEventMonitors();
     std::vector<Subscription> subs;
-    subs.push_back(controller->switcherApps.subscribe([&](const auto&) {
+    subs.push_back(controller->switcherApps().subscribe([&](const auto&) {
         steps.push_back("strip visible=" + std::to_string(panel->visible) +
                         " monitors=" + std::to_string(monitors.monitorCount()));
     }));
-    subs.push_back(controller->currentApp.subscribe([&](const auto&) {
-        steps.push_back("currentApp strip=" + std::to_string(controller->switcherApps.get().size()));
+    subs.push_back(controller->currentApp().subscribe([&](const auto&) {
+        steps.push_back("currentApp strip=" + std::to_string(controller->switcherApps().get().size()));
     }));
-    subs.push_back(controller->results.subscribe([&](const auto&) {
+    subs.push_back(controller->results().subscribe([&](const auto&) {
         steps.push_back("results for '" + controller->query().get() +
-                        "' currentApp=" + std::to_string(controller->currentApp.get() != nullptr) +
+                        "' currentApp=" + std::to_string(controller->currentApp().get() != nullptr) +
                         " windows=" + std::to_string(controller->windows().results("").size()));
     }));
     controller->hide();
     EXPECT_EQ(steps, (std::vector<std::string>{"strip visible=0 monitors=0", "currentApp strip=0",
                                                "results for '' currentApp=0 windows=0"}));
     EXPECT_EQ(controller->query().get(), "");
-    EXPECT_EQ(controller->selection.get(), 0);
+    EXPECT_EQ(controller->selection().get(), 0);
     EXPECT_EQ(controller->historyCursor(), std::nullopt);
     EXPECT_EQ(controller->draftQuery(), "");
 
@@ -455,7 +461,7 @@ TEST_F(ControllerEdgeTest, ToggleLogsTheFrameAtTheDefaultLevel) {
     VeltoController headless;
     headless.toggle();
     headless.toggle();
-    EXPECT_EQ(headless.presentationToken.get(), 2);
+    EXPECT_EQ(headless.presentationToken().get(), 2);
 }
 
 TEST_F(ControllerEdgeTest, ShowingAgainReplacesThePrefillAndResetsTheSelection) {
@@ -463,12 +469,12 @@ TEST_F(ControllerEdgeTest, ShowingAgainReplacesThePrefillAndResetsTheSelection) 
     controller->show("ab");
     controller->select(2);
     controller->show("ab"); // the same text: the query rule does nothing, the selection still goes to 0
-    EXPECT_EQ(controller->selection.get(), 0);
+    EXPECT_EQ(controller->selection().get(), 0);
     controller->select(1);
     controller->show(":");
     EXPECT_EQ(controller->query().get(), ":");
-    EXPECT_EQ(controller->selection.get(), 0);
-    EXPECT_EQ(controller->presentationToken.get(), 3);
+    EXPECT_EQ(controller->selection().get(), 0);
+    EXPECT_EQ(controller->presentationToken().get(), 3);
     EXPECT_EQ(panelsMade, 1);
     EXPECT_EQ(sim.localEventMonitors().monitorCount(), 1u); // installing twice installs one
 }
@@ -479,7 +485,7 @@ TEST_F(ControllerEdgeTest, HideWithAQueryRefreshesTheEmptyQueryOnce) {
     controller->show("zzz");
     ASSERT_EQ(ids(), (std::vector<std::string>{"search:zzz"}));
     int refreshes = 0;
-    auto sub = controller->results.subscribe([&](const auto&) { ++refreshes; });
+    auto sub = controller->results().subscribe([&](const auto&) { ++refreshes; });
     controller->hide();
     EXPECT_EQ(refreshes, 1);
     EXPECT_EQ(ids(), (std::vector<std::string>{"app:/B.app"})); // the recently used
@@ -523,8 +529,8 @@ TEST_F(ControllerEdgeDeathTest, RunningARowOfTheResultsItself) {
             second.run = [&] { ran += 10; };
             setApps({first, second});
             controller->show("safari");
-            const std::string expected = controller->results.get().front().id();
-            controller->run(controller->results.get().front().item);
+            const std::string expected = controller->results().get().front().id();
+            controller->run(controller->results().get().front().item);
             sim.runUntilIdle();
             bool sound = ran == (expected == first.id ? 1 : 10) &&
                          controller->usage().records().size() == 1 &&
@@ -545,8 +551,8 @@ TEST_F(ControllerEdgeTest, RecallResetsTheSelectionAndHideForgetsTheDraft) {
     controller->select(1);
     controller->recallOlder();
     ASSERT_EQ(controller->query().get(), "b");
-    ASSERT_GE(controller->results.get().size(), 2u); // the clamp alone would have kept row 1
-    EXPECT_EQ(controller->selection.get(), 0);
+    ASSERT_GE(controller->results().get().size(), 2u); // the clamp alone would have kept row 1
+    EXPECT_EQ(controller->selection().get(), 0);
 
     controller->hide();
     EXPECT_EQ(controller->draftQuery(), "");
@@ -582,8 +588,8 @@ TEST_F(ControllerEdgeTest, InlineCompletionCountsCharacters) {
     for (const auto& c : cases) {
         setApps({item("app:/x", c.title)});
         controller->setQuery(c.query);
-        ASSERT_FALSE(controller->results.get().empty());
-        ASSERT_EQ(controller->results.get().front().item.title, c.title) << c.query;
+        ASSERT_FALSE(controller->results().get().empty());
+        ASSERT_EQ(controller->results().get().front().item.title, c.title) << c.query;
         EXPECT_EQ(controller->inlineCompletion(), c.completion) << c.query;
     }
     setApps({item("app:/x", "\xC3\x89"
@@ -604,10 +610,10 @@ TEST_F(ControllerEdgeTest, OptionDigitHidesBeforeSwitching) {
     ws.setFrontmost(b);
     controller->settings().showsAppSwitcher.set(true);
     controller->show("x");
-    ASSERT_EQ(controller->switcherApps.get(), (std::vector<RunningApp>{a, b}));
+    ASSERT_EQ(controller->switcherApps().get(), (std::vector<RunningApp>{a, b}));
 
     std::vector<std::size_t> switchedWhenHidden;
-    auto sub = controller->currentApp.subscribe([&](const RunningApp& app) {
+    auto sub = controller->currentApp().subscribe([&](const RunningApp& app) {
         if (!app) {
             switchedWhenHidden.push_back(ws.openedApplications.size() + ws.activated.size());
         }
@@ -629,18 +635,18 @@ TEST_F(ControllerEdgeTest, TheStripFollowsLaunchesOnlyWhileShown) {
     controller->appSwitcher().start();
     controller->settings().showsAppSwitcher.set(true);
     controller->show("");
-    ASSERT_EQ(controller->switcherApps.get().size(), 1u);
+    ASSERT_EQ(controller->switcherApps().get().size(), 1u);
     auto b = ws.makeApp(2, "com.example.b", "B");
     ws.launch(b);
-    EXPECT_EQ(controller->switcherApps.get().size(), 2u);
+    EXPECT_EQ(controller->switcherApps().get().size(), 2u);
 
     controller->hide();
     ws.launch(ws.makeApp(3, "com.example.c", "C"));
-    EXPECT_TRUE(controller->switcherApps.get().empty());
+    EXPECT_TRUE(controller->switcherApps().get().empty());
 
     controller->settings().showsAppSwitcher.set(false);
     controller->show("");
-    EXPECT_TRUE(controller->switcherApps.get().empty());
+    EXPECT_TRUE(controller->switcherApps().get().empty());
     EXPECT_TRUE(controller->hasSwitcherKeyMonitor()); // installed on every opening, strip or not
 }
 
@@ -787,7 +793,7 @@ TEST_F(ReindexEdgeTest, AddingASearchedFolderReindexesWithoutPruningAndRefreshes
     controller = std::make_unique<VeltoController>();
     controller->setQuery("zebra");
     int refreshes = 0;
-    auto sub = controller->results.subscribe([&](const auto&) { ++refreshes; });
+    auto sub = controller->results().subscribe([&](const auto&) { ++refreshes; });
     controller->settings().extraDirectories.set({extra});
     controller->settings().urlAliases.set({URLAlias("zebra", "https://example.com/zebra")});
     controller->applySettings();
@@ -798,8 +804,8 @@ TEST_F(ReindexEdgeTest, AddingASearchedFolderReindexesWithoutPruningAndRefreshes
     EXPECT_NE(std::find(watched.begin(), watched.end(), extra), watched.end());
     sim.runUntilIdle();
     EXPECT_EQ(refreshes, 2); // and when the scans are done
-    ASSERT_FALSE(controller->results.get().empty());
-    EXPECT_EQ(controller->results.get().front().item.title, "Zebra");
+    ASSERT_FALSE(controller->results().get().empty());
+    EXPECT_EQ(controller->results().get().front().item.title, "Zebra");
     EXPECT_TRUE(learned("glyph:\xF0\x9F\x98\x80"));
 }
 

@@ -1,9 +1,12 @@
 #include "App/VeltoController.hpp"
 
 #include "ControllerTestSupport.hpp"
+#include "Index/ItemSourceTesting.hpp"
 #include "Platform/Sim/SimPlatform.hpp"
 
 #include <gtest/gtest.h>
+
+#include <thread>
 
 using namespace velto;
 
@@ -40,7 +43,9 @@ protected:
         controller = std::make_unique<VeltoController>(VeltoController::Components{}, std::move(neighbours));
     }
 
-    void setApps(std::vector<LaunchItem> apps) { controller->indexer().items().set(std::move(apps)); }
+    void setApps(std::vector<LaunchItem> apps) {
+        ItemSourceTesting::setItems(controller->indexer(), std::move(apps));
+    }
 
     std::vector<std::string> ids() const { return resultIds(*controller); }
 };
@@ -60,7 +65,7 @@ TEST_F(ControllerTest, QueryRuleRefreshesOnceOnChangeAndNeverForTheSameText) {
     // Every refresh builds the query's answers anew, so the rows' observers hear of each one: the count
     // below is the number of refreshes (the explicit refresh at the end proves the count can move).
     int refreshes = 0;
-    auto sub = controller->results.subscribe([&](const auto&) { ++refreshes; });
+    auto sub = controller->results().subscribe([&](const auto&) { ++refreshes; });
     controller->setQuery("saf");
     EXPECT_EQ(ids(), (std::vector<std::string>{"app:/Applications/Safari.app", "search:saf"}));
     EXPECT_EQ(refreshes, 1);
@@ -75,10 +80,10 @@ TEST_F(ControllerTest, CompactModeListsNothingForABlankQuery) {
     controller->usage().record("app:/A.app", "alpha");
     controller->settings().startsCompact.set(true);
     controller->setQuery("   ");
-    EXPECT_TRUE(controller->results.get().empty());
-    EXPECT_EQ(controller->selection.get(), 0);
+    EXPECT_TRUE(controller->results().get().empty());
+    EXPECT_EQ(controller->selection().get(), 0);
     controller->setQuery("a");
-    EXPECT_FALSE(controller->results.get().empty());
+    EXPECT_FALSE(controller->results().get().empty());
 
     controller->settings().startsCompact.set(false);
     controller->setQuery("");
@@ -107,7 +112,7 @@ TEST_F(ControllerTest, RoutingByPrefix) {
     };
     for (const auto& c : cases) {
         controller->setQuery(c.query);
-        const auto& rows = controller->results.get();
+        const auto& rows = controller->results().get();
         std::string route = "ordinary";
         if (c.query.rfind("w", 0) == 0 && rows.empty()) {
             route = "windows"; // no windows are open: the window search lists nothing, not even a web search
@@ -120,16 +125,18 @@ TEST_F(ControllerTest, RoutingByPrefix) {
 
 TEST_F(ControllerTest, BrowsableGlyphsForAPrefixAlone) {
     controller->setQuery(":");
-    EXPECT_EQ(controller->results.get().size(), 60u);
-    for (const auto& r : controller->results.get()) {
+    EXPECT_EQ(controller->results().get().size(), 60u);
+    for (const auto& r : controller->results().get()) {
         EXPECT_EQ(r.id().rfind("glyph:", 0), 0u);
     }
 }
 
 TEST_F(ControllerTest, CatalogueOrderAndSourceSwitches) {
     setApps({item("app:/A.app", "A")});
-    controller->shortcuts().items().set({item("shortcut:x", "X", LaunchItem::Kind::command)});
-    controller->panes().items().set({item("pane:com.example.pane", "Pane", LaunchItem::Kind::command)});
+    ItemSourceTesting::setItems(controller->shortcuts(),
+                                {item("shortcut:x", "X", LaunchItem::Kind::command)});
+    ItemSourceTesting::setItems(controller->panes(),
+                                {item("pane:com.example.pane", "Pane", LaunchItem::Kind::command)});
     auto idsOf = [](const std::vector<LaunchItem>& items) {
         std::vector<std::string> list;
         for (const auto& i : items) {
@@ -161,14 +168,14 @@ TEST_F(ControllerTest, SelectionClamp) {
     controller->setQuery("xa");
     controller->select(5);
     controller->setQuery("xa1"); // one app and the web search
-    EXPECT_EQ(controller->selection.get(), 1);
+    EXPECT_EQ(controller->selection().get(), 1);
     controller->select(0);
     controller->setQuery("xa");
-    EXPECT_EQ(controller->selection.get(), 0);
+    EXPECT_EQ(controller->selection().get(), 0);
     controller->settings().startsCompact.set(true);
     controller->select(2);
     controller->setQuery("");
-    EXPECT_EQ(controller->selection.get(), 0);
+    EXPECT_EQ(controller->selection().get(), 0);
 }
 
 TEST_F(ControllerTest, ShowAndHideInTheirOrder) {
@@ -178,18 +185,18 @@ TEST_F(ControllerTest, ShowAndHideInTheirOrder) {
     controller->toggle();
     ASSERT_NE(panel, nullptr);
     EXPECT_TRUE(panel->visible);
-    EXPECT_EQ(controller->currentApp.get(), frontmost);
-    EXPECT_EQ(controller->presentationToken.get(), 1);
+    EXPECT_EQ(controller->currentApp().get(), frontmost);
+    EXPECT_EQ(controller->presentationToken().get(), 1);
     EXPECT_TRUE(controller->hasSwitcherKeyMonitor());
     controller->show(":");
     EXPECT_EQ(controller->query().get(), ":");
-    EXPECT_EQ(controller->presentationToken.get(), 2);
+    EXPECT_EQ(controller->presentationToken().get(), 2);
     EXPECT_EQ(panelsMade, 1);
 
     controller->toggle();
     EXPECT_FALSE(panel->visible);
     EXPECT_EQ(controller->query().get(), "");
-    EXPECT_EQ(controller->currentApp.get(), nullptr);
+    EXPECT_EQ(controller->currentApp().get(), nullptr);
     EXPECT_FALSE(controller->hasSwitcherKeyMonitor());
     EXPECT_EQ(sim.logging().messages("panel"),
               (std::vector<std::string>{"Toggle: showing",
@@ -199,7 +206,7 @@ TEST_F(ControllerTest, ShowAndHideInTheirOrder) {
 TEST_F(ControllerTest, HidingWithAnEmptyQueryDoesNotRefresh) {
     controller->show("");
     int refreshes = 0;
-    auto sub = controller->results.subscribe([&](const auto&) { ++refreshes; });
+    auto sub = controller->results().subscribe([&](const auto&) { ++refreshes; });
     controller->usage().record("cmd:velto-update", "x"); // would change the blank list if it refreshed
     controller->hide();
     EXPECT_EQ(refreshes, 0);
@@ -231,8 +238,8 @@ TEST_F(ControllerTest, RunRecordsHidesLearnsThenActs) {
 
 TEST_F(ControllerTest, GlyphPicksAreLearnedUnderTheTextAfterThePrefix) {
     controller->show(":smile");
-    ASSERT_FALSE(controller->results.get().empty());
-    auto glyph = controller->results.get().front().item;
+    ASSERT_FALSE(controller->results().get().empty());
+    auto glyph = controller->results().get().front().item;
     controller->run(glyph);
     EXPECT_EQ(controller->queryHistory().entries().front(), ":smile");
     EXPECT_GT(controller->usage().boost(glyph.id, "smile"), controller->usage().boost(glyph.id, "other"));
@@ -260,7 +267,7 @@ TEST_F(ControllerTest, RunSelectionAndRevealWithNothingSelectableKeepTheLauncher
     auto app = item("app:/Applications/Safari.app", "Safari");
     app.revealURL = "/Applications/Safari.app";
     setApps({app});
-    controller->shortcuts().items().set({command});
+    ItemSourceTesting::setItems(controller->shortcuts(), {command});
     controller->settings().startsCompact.set(false);
     controller->setQuery("lock screen");
     controller->revealSelection(); // a command has no file
@@ -275,15 +282,15 @@ TEST_F(ControllerTest, RunSelectionAndRevealWithNothingSelectableKeepTheLauncher
 TEST_F(ControllerTest, SelectionWrapsBothWays) {
     setApps({item("app:/1", "ab1"), item("app:/2", "ab2")});
     controller->setQuery("ab"); // two apps and the web search
-    ASSERT_EQ(controller->results.get().size(), 3u);
+    ASSERT_EQ(controller->results().get().size(), 3u);
     controller->select(2);
     controller->moveSelection(1);
-    EXPECT_EQ(controller->selection.get(), 0);
+    EXPECT_EQ(controller->selection().get(), 0);
     controller->moveSelection(-1);
-    EXPECT_EQ(controller->selection.get(), 2);
+    EXPECT_EQ(controller->selection().get(), 2);
     controller->select(-1);
     controller->select(3);
-    EXPECT_EQ(controller->selection.get(), 2);
+    EXPECT_EQ(controller->selection().get(), 2);
 }
 
 TEST_F(ControllerTest, HistoryRecallKeepsTheDraft) {
@@ -372,7 +379,7 @@ TEST_F(ControllerTest, OptionDigitSwitchesToTheNumberedApplication) {
     };
     for (const auto& c2 : cases) {
         controller->show("");
-        ASSERT_EQ(controller->switcherApps.get().size(), 3u);
+        ASSERT_EQ(controller->switcherApps().get().size(), 3u);
         ws.openedApplications.clear();
         ws.activated.clear();
         bool handled = sim.localEventMonitors().dispatch({c2.keyCode, c2.flags, c2.inPanel});
@@ -448,7 +455,7 @@ TEST_F(ControllerTest, ActivationIsIgnoredWhileTheSetupWindowIsKey) {
     neighbours.isSetupWindowKey = [] { return true; };
     VeltoController guarded(VeltoController::Components{}, neighbours);
     guarded.hotkey().onActivate();
-    EXPECT_EQ(guarded.presentationToken.get(), 0);
+    EXPECT_EQ(guarded.presentationToken().get(), 0);
 }
 
 TEST_F(ControllerTest, ASourceChangeWhileHiddenRefreshesTheEmptyQuery) {
@@ -464,10 +471,10 @@ TEST_F(ControllerTest, ARefreshWithTheSameRowsRunsWhatTheRowsDoNow) {
     ASSERT_EQ(ids().front(), "alias:gh");
     controller->settings().urlAliases.set({URLAlias("gh", "https://example.com/new")});
     int told = 0;
-    auto sub = controller->results.subscribe([&](const auto&) { ++told; });
+    auto sub = controller->results().subscribe([&](const auto&) { ++told; });
     controller->refresh(); // the same ids and scores as before
     EXPECT_EQ(told, 1);    // the rows' observers draw the new rows
-    EXPECT_EQ(controller->results.get().front().item.subtitle,
+    EXPECT_EQ(controller->results().get().front().item.subtitle,
               std::optional<std::string>("https://example.com/new"));
     controller->runSelection();
     sim.runUntilIdle();
@@ -504,3 +511,14 @@ TEST_F(ControllerTest, StepsThroughAHistoryClearedOrShortenedMeanwhileGoNewerSaf
         }
     }
 }
+
+#if !defined(NDEBUG) || defined(VELTO_SEQUENCE_CHECKS)
+TEST_F(ControllerTest, OperationsFromAnotherThreadStopTheProcess) {
+    EXPECT_DEATH(
+        {
+            std::thread other([&] { controller->setQuery("x"); });
+            other.join();
+        },
+        "setQuery called off its owning thread");
+}
+#endif
