@@ -21,6 +21,7 @@
 #include "Platform/Linux/LinuxUserNotifications.hpp"
 #include "Platform/Linux/LinuxWorkspace.hpp"
 #include "Platform/Linux/QtExecutor.hpp"
+#include "Platform/Linux/QtPanelWindows.hpp"
 #include "Platform/Linux/ThreadPoolRunner.hpp"
 #include "Platform/Platform.hpp"
 
@@ -73,6 +74,7 @@ public:
     MainMenu& mainMenu() override { return mainMenu_; }
     Logging& logging() override { return logging_; }
     GlyphRendering& glyphRendering() override { return glyphRendering_; }
+    PanelWindows& panelWindows() override { return panelWindows_; }
 
 private:
     // In this order on purpose: what the runners' tasks use comes first, so it is destroyed after them.
@@ -112,6 +114,7 @@ private:
     LinuxScreens screens_;
     AbsentMainMenu mainMenu_;
     SingleGlyphRendering glyphRendering_;
+    QtPanelWindows panelWindows_;
 };
 
 } // namespace velto

@@ -7,6 +7,7 @@
 #include "Platform/Sim/SimAccessibility.hpp"
 #include "Platform/Sim/SimExecutor.hpp"
 #include "Platform/Sim/SimFileSystem.hpp"
+#include "Platform/Sim/SimPanelWindows.hpp"
 #include "Platform/Sim/SimServices.hpp"
 #include "Platform/Sim/SimTaskRunner.hpp"
 #include "Platform/Sim/SimUserDefaults.hpp"
@@ -52,6 +53,7 @@ public:
     SimMainMenu& mainMenu() override { return mainMenu_; }
     SimLogging& logging() override { return logging_; }
     SimGlyphRendering& glyphRendering() override { return glyphRendering_; }
+    SimPanelWindows& panelWindows() override { return panelWindows_; }
 
     SimTaskRunner& simRunner(RunnerKind kind);
     // Makes every runner run its tasks as they are posted.
@@ -97,6 +99,7 @@ private:
     SimMainMenu mainMenu_;
     SimLogging logging_;
     SimGlyphRendering glyphRendering_;
+    SimPanelWindows panelWindows_;
 };
 
 } // namespace velto

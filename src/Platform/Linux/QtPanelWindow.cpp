@@ -1,0 +1,253 @@
+#include "Platform/Linux/QtPanelWindow.hpp"
+
+#include "Platform/Linux/LinuxScreens.hpp"
+#include "Platform/Linux/WidgetPanelContent.hpp"
+
+#include <QEvent>
+#include <QGuiApplication>
+#include <QLayout>
+#include <QScreen>
+#include <QVBoxLayout>
+#include <QWidget>
+#include <QWindow>
+
+#include <xcb/xcb.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <utility>
+
+namespace velto {
+
+namespace {
+
+Rect primaryGeometry() {
+    QScreen* primary = QGuiApplication::primaryScreen();
+    if (!primary) {
+        return {};
+    }
+    QRect r = primary->geometry();
+    return Rect{{double(r.x()), double(r.y())}, {double(r.width()), double(r.height())}};
+}
+
+} // namespace
+
+// The top-level widget: hosts the content in a layout that sizes the window to it, and turns the window
+// system's notices into the panel's.
+class QtPanelWindow::Surface final : public QWidget {
+public:
+    explicit Surface(QtPanelWindow& owner, const PanelWindows::Style& style)
+        : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
+                               (style.canBecomeKey ? Qt::WindowFlags() : Qt::WindowDoesNotAcceptFocus)),
+          owner_(owner) {
+        setAttribute(Qt::WA_TranslucentBackground);
+        setAttribute(Qt::WA_ShowWithoutActivating, !style.canBecomeKey);
+        setAttribute(Qt::WA_X11NetWmWindowTypeUtility);
+        auto* layout = new QVBoxLayout(this);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->setSpacing(0);
+        layout->setSizeConstraint(QLayout::SetFixedSize);
+        resize(int(style.contentSize.width), int(style.contentSize.height));
+    }
+
+protected:
+    bool event(QEvent* event) override {
+        bool handled = QWidget::event(event);
+        switch (event->type()) {
+        case QEvent::Resize:
+            if (owner_.onDidResize) {
+                owner_.onDidResize();
+            }
+            break;
+        case QEvent::WindowDeactivate:
+            if (owner_.onDidResignKey) {
+                owner_.onDidResignKey();
+            }
+            break;
+        default:
+            break;
+        }
+        return handled;
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::DynamicPropertyChange) {
+            owner_.applyBlur();
+        }
+        return QWidget::eventFilter(watched, event);
+    }
+
+private:
+    QtPanelWindow& owner_;
+    friend class QtPanelWindow;
+};
+
+QtPanelWindow::QtPanelWindow(const PanelWindows::Style& style, X11Desktops& desktops)
+    : style_(style), desktops_(desktops), surface_(std::make_unique<Surface>(*this, style)),
+      behaviour_(style.collectionBehaviour) {}
+
+QtPanelWindow::~QtPanelWindow() {
+    onDidResize = nullptr;
+    onDidResignKey = nullptr;
+    setContent(nullptr);
+}
+
+QWidget* QtPanelWindow::widget() const {
+    return surface_.get();
+}
+
+std::uint32_t QtPanelWindow::windowId() const {
+    return static_cast<std::uint32_t>(surface_->winId());
+}
+
+bool QtPanelWindow::isVisible() const {
+    return surface_->isVisible();
+}
+
+bool QtPanelWindow::isKeyWindow() const {
+    return surface_->isActiveWindow();
+}
+
+Rect QtPanelWindow::frame() const {
+    QRect g = surface_->geometry();
+    return LinuxScreens::flipped(
+        Rect{{double(g.x()), double(g.y())}, {double(g.width()), double(g.height())}}, primaryGeometry());
+}
+
+bool QtPanelWindow::isOnActiveSpace() const {
+    return desktops_.isOnCurrentDesktop(windowId());
+}
+
+void QtPanelWindow::setCollectionBehaviour(unsigned behaviour) {
+    bool wasSticky = (behaviour_ & canJoinAllSpaces) != 0;
+    behaviour_ = behaviour;
+    bool sticky = (behaviour & canJoinAllSpaces) != 0;
+    if (sticky != wasSticky || !surface_->testAttribute(Qt::WA_WState_Created)) {
+        desktops_.setSticky(windowId(), sticky);
+    }
+}
+
+void QtPanelWindow::orderFront(bool takesKey) {
+    if (!surface_->isVisible()) {
+        if (takesKey && style_.canBecomeKey) {
+            previousFocus_ = desktops_.focusedWindow();
+            if (previousFocus_ == windowId()) {
+                previousFocus_.reset();
+            }
+        }
+        desktops_.setSticky(windowId(), (behaviour_ & canJoinAllSpaces) != 0);
+        surface_->show();
+    }
+    if (behaviour_ & moveToActiveSpace) {
+        desktops_.moveToCurrentDesktop(windowId());
+    }
+    surface_->raise();
+    if (takesKey && style_.canBecomeKey) {
+        surface_->activateWindow();
+    }
+}
+
+void QtPanelWindow::makeKeyAndOrderFront() {
+    orderFront(true);
+}
+
+void QtPanelWindow::orderFrontRegardless() {
+    orderFront(false);
+}
+
+void QtPanelWindow::orderOut() {
+    if (!surface_->isVisible()) {
+        return;
+    }
+    surface_->hide();
+    if (auto previous = std::exchange(previousFocus_, std::nullopt)) {
+        desktops_.focus(*previous);
+    }
+}
+
+bool QtPanelWindow::isOcclusionVisible() const {
+    if (!desktops_.isAvailable()) {
+        return surface_->isVisible() && surface_->windowHandle() && surface_->windowHandle()->isExposed();
+    }
+    return desktops_.isViewable(windowId());
+}
+
+std::optional<bool> QtPanelWindow::windowListShowsOnScreen() const {
+    if (!surface_->testAttribute(Qt::WA_WState_Created)) {
+        return std::nullopt;
+    }
+    return desktops_.isListedOnScreen(windowId());
+}
+
+void QtPanelWindow::setFrameOrigin(Point origin) {
+    Rect primary = primaryGeometry();
+    QSize size = surface_->size();
+    // Qt positions in whole device-independent pixels.
+    int x = int(std::lround(origin.x + primary.minX()));
+    int y = int(std::lround(primary.maxY() - (origin.y + size.height())));
+    surface_->move(x, y);
+}
+
+void QtPanelWindow::setContentSize(Size size) {
+    surface_->resize(int(std::lround(size.width)), int(std::lround(size.height)));
+}
+
+void QtPanelWindow::layoutIfNeeded() {
+    if (auto* layout = surface_->layout()) {
+        layout->activate();
+    }
+}
+
+std::optional<Size> QtPanelWindow::fittingSize() const {
+    auto* content = dynamic_cast<WidgetPanelContent*>(content_.get());
+    if (!content || !content->widget()) {
+        return std::nullopt;
+    }
+    QSize hint = content->widget()->sizeHint();
+    return Size{double(hint.width()), double(hint.height())};
+}
+
+void QtPanelWindow::setContent(std::shared_ptr<PanelContent> content) {
+    if (auto* old = dynamic_cast<WidgetPanelContent*>(content_.get()); old && old->widget()) {
+        old->widget()->removeEventFilter(surface_.get());
+        surface_->layout()->removeWidget(old->widget());
+        old->widget()->setParent(nullptr);
+    }
+    content_ = std::move(content);
+    if (auto* hosted = dynamic_cast<WidgetPanelContent*>(content_.get()); hosted && hosted->widget()) {
+        surface_->layout()->addWidget(hosted->widget());
+        hosted->widget()->installEventFilter(surface_.get());
+        hosted->widget()->show();
+    }
+    applyBlur();
+}
+
+void QtPanelWindow::applyBlur() {
+    auto* hosted = dynamic_cast<WidgetPanelContent*>(content_.get());
+    bool blur = hosted && hosted->widget() &&
+                hosted->widget()->property(WidgetPanelContent::blurBehindProperty).toBool();
+    auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
+    auto* x11 = app ? app->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    if (!x11) {
+        return;
+    }
+    xcb_connection_t* connection = x11->connection();
+    static const char name[] = "_KDE_NET_WM_BLUR_BEHIND_REGION";
+    auto* atomReply =
+        xcb_intern_atom_reply(connection, xcb_intern_atom(connection, 0, sizeof name - 1, name), nullptr);
+    if (!atomReply) {
+        return;
+    }
+    xcb_atom_t atom = atomReply->atom;
+    std::free(atomReply);
+    // An empty region asks a compositor that blurs for the whole window; others ignore the property.
+    if (blur) {
+        xcb_change_property(connection, XCB_PROP_MODE_REPLACE, windowId(), atom, XCB_ATOM_CARDINAL, 32, 0,
+                            nullptr);
+    } else {
+        xcb_delete_property(connection, windowId(), atom);
+    }
+    xcb_flush(connection);
+}
+
+} // namespace velto
