@@ -11,8 +11,6 @@
 #include <QWidget>
 #include <QWindow>
 
-#include <xcb/xcb.h>
-
 #include <cmath>
 #include <cstdlib>
 #include <utility>
@@ -59,6 +57,10 @@ protected:
                 owner_.onDidResize();
             }
             break;
+        case QEvent::DynamicPropertyChange:
+        case QEvent::WinIdChange:
+            owner_.applyBlur();
+            break;
         case QEvent::WindowDeactivate:
             if (owner_.onDidResignKey) {
                 owner_.onDidResignKey();
@@ -68,13 +70,6 @@ protected:
             break;
         }
         return handled;
-    }
-
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::DynamicPropertyChange) {
-            owner_.applyBlur();
-        }
-        return QWidget::eventFilter(watched, event);
     }
 
 private:
@@ -203,51 +198,28 @@ std::optional<Size> QtPanelWindow::fittingSize() const {
     if (!content || !content->widget()) {
         return std::nullopt;
     }
-    QSize hint = content->widget()->sizeHint();
+    QWidget* widget = content->widget();
+    QSize hint = widget->sizeHint().expandedTo(widget->minimumSize()).boundedTo(widget->maximumSize());
     return Size{double(hint.width()), double(hint.height())};
 }
 
 void QtPanelWindow::setContent(std::shared_ptr<PanelContent> content) {
     if (auto* old = dynamic_cast<WidgetPanelContent*>(content_.get()); old && old->widget()) {
-        old->widget()->removeEventFilter(surface_.get());
         surface_->layout()->removeWidget(old->widget());
         old->widget()->setParent(nullptr);
     }
     content_ = std::move(content);
     if (auto* hosted = dynamic_cast<WidgetPanelContent*>(content_.get()); hosted && hosted->widget()) {
         surface_->layout()->addWidget(hosted->widget());
-        hosted->widget()->installEventFilter(surface_.get());
         hosted->widget()->show();
     }
-    applyBlur();
 }
 
 void QtPanelWindow::applyBlur() {
-    auto* hosted = dynamic_cast<WidgetPanelContent*>(content_.get());
-    bool blur = hosted && hosted->widget() &&
-                hosted->widget()->property(WidgetPanelContent::blurBehindProperty).toBool();
-    auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
-    auto* x11 = app ? app->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-    if (!x11) {
-        return;
+    bool blur = surface_->property(WidgetPanelContent::blurBehindProperty).toBool();
+    if (surface_->testAttribute(Qt::WA_WState_Created)) {
+        desktops_.setBlurBehind(windowId(), blur);
     }
-    xcb_connection_t* connection = x11->connection();
-    static const char name[] = "_KDE_NET_WM_BLUR_BEHIND_REGION";
-    auto* atomReply =
-        xcb_intern_atom_reply(connection, xcb_intern_atom(connection, 0, sizeof name - 1, name), nullptr);
-    if (!atomReply) {
-        return;
-    }
-    xcb_atom_t atom = atomReply->atom;
-    std::free(atomReply);
-    // An empty region asks a compositor that blurs for the whole window; others ignore the property.
-    if (blur) {
-        xcb_change_property(connection, XCB_PROP_MODE_REPLACE, windowId(), atom, XCB_ATOM_CARDINAL, 32, 0,
-                            nullptr);
-    } else {
-        xcb_delete_property(connection, windowId(), atom);
-    }
-    xcb_flush(connection);
 }
 
 } // namespace velto

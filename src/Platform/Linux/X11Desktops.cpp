@@ -168,6 +168,29 @@ void X11Desktops::moveToCurrentDesktop(Window window) {
     xcb_flush(state_->connection);
 }
 
+void X11Desktops::setBlurBehind(Window window, bool blur) {
+    xcb_connection_t* connection = state_->connection;
+    if (!connection) {
+        return;
+    }
+    static const char name[] = "_KDE_NET_WM_BLUR_BEHIND_REGION";
+    auto* reply =
+        xcb_intern_atom_reply(connection, xcb_intern_atom(connection, 0, sizeof name - 1, name), nullptr);
+    if (!reply) {
+        return;
+    }
+    xcb_atom_t atom = reply->atom;
+    std::free(reply);
+    if (blur) {
+        // An empty region stands for the whole window.
+        xcb_change_property(connection, XCB_PROP_MODE_REPLACE, window, atom, XCB_ATOM_CARDINAL, 32, 0,
+                            nullptr);
+    } else {
+        xcb_delete_property(connection, window, atom);
+    }
+    xcb_flush(connection);
+}
+
 std::optional<X11Desktops::Window> X11Desktops::focusedWindow() const {
     if (!state_->connection) {
         return std::nullopt;

@@ -35,6 +35,9 @@ public:
     // Asks the window manager to move the window to the current desktop.
     void moveToCurrentDesktop(Window window);
 
+    // Asks a compositor that blurs for a blur behind the whole window; others ignore the request.
+    void setBlurBehind(Window window, bool blur);
+
     // The window that has the keyboard (the window manager's active window where it keeps one); none when
     // the focus is on no client window.
     std::optional<Window> focusedWindow() const;
