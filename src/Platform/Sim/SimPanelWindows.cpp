@@ -3,6 +3,9 @@
 namespace velto {
 
 std::shared_ptr<PanelWindow> SimPanelWindows::makePanel(const Style& style) {
+    if (real) {
+        return real->makePanel(style);
+    }
     auto panel = std::make_shared<SimPanelWindow>(style);
     if (onMake) {
         onMake(*panel);

@@ -18,6 +18,8 @@ public:
     // The newest panel; null before the first.
     SimPanelWindow* last() const { return made.empty() ? nullptr : made.back().get(); }
 
+    // Real panel windows to make in place of simulated ones (benchmarks that paint); not owned.
+    PanelWindows* real = nullptr;
     // Called with each new panel before it is handed out, to script it.
     std::function<void(SimPanelWindow&)> onMake;
     std::vector<std::shared_ptr<SimPanelWindow>> made;
