@@ -130,6 +130,26 @@ inline LaunchItem makeItem(std::string id, std::string title, LaunchItem::Kind k
         std::move(keywords), std::nullopt,     false,        std::nullopt, [] {}};
 }
 
+// Settings panes and user scripts of a realistic catalogue.
+inline std::vector<LaunchItem> settingsPaneItems(Random& random, int count) {
+    std::vector<LaunchItem> panes;
+    for (int i = 0; i < count; ++i) {
+        panes.push_back(makeItem("pane:com.example.pane" + std::to_string(i),
+                                 titleCase(std::string(random.pick(nouns))) + " " + std::to_string(i),
+                                 LaunchItem::Kind::command));
+    }
+    return panes;
+}
+inline std::vector<LaunchItem> scriptItems(Random& random, int count) {
+    std::vector<LaunchItem> scripts;
+    for (int i = 0; i < count; ++i) {
+        scripts.push_back(makeItem("script:s" + std::to_string(i) + ".sh",
+                                   std::string(random.pick(verbs)) + " " + std::string(random.pick(nouns)),
+                                   LaunchItem::Kind::script));
+    }
+    return scripts;
+}
+
 // The n-th item of a realistic catalogue.
 inline LaunchItem realisticItem(Random& random, std::size_t n) {
     using Kind = LaunchItem::Kind;

@@ -87,21 +87,8 @@ struct World {
                                     title, LaunchItem::Kind::application));
         }
         controller->indexer().items().set(std::move(apps));
-        std::vector<LaunchItem> panes;
-        for (int i = 0; i < 150; ++i) {
-            panes.push_back(makeItem("pane:com.example.pane" + std::to_string(i),
-                                     titleCase(std::string(random.pick(nouns))) + " " + std::to_string(i),
-                                     LaunchItem::Kind::command));
-        }
-        controller->panes().items().set(std::move(panes));
-        std::vector<LaunchItem> scripts;
-        for (int i = 0; i < 50; ++i) {
-            scripts.push_back(
-                makeItem("script:s" + std::to_string(i) + ".sh",
-                         std::string(random.pick(verbs)) + " " + std::string(random.pick(nouns)),
-                         LaunchItem::Kind::script));
-        }
-        controller->scripts().items().set(std::move(scripts));
+        controller->panes().items().set(settingsPaneItems(random, 150));
+        controller->scripts().items().set(scriptItems(random, 50));
     }
 
     QWidget* panelWidget() {

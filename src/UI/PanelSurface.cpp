@@ -39,6 +39,18 @@ void PanelSurface::askForBlur() {
     window()->setProperty(WidgetPanelContent::blurBehindProperty, usesGlass_);
 }
 
+namespace {
+
+// A 1-point line whose outer edge follows the shape's edge exactly.
+void strokeInside(QPainter& painter, const QRectF& bounds, double radius, const QColor& colour) {
+    double inset = std::max(0.0, radius - 0.5);
+    QPainterPath inner;
+    inner.addRoundedRect(bounds.adjusted(0.5, 0.5, -0.5, -0.5), inset, inset);
+    painter.strokePath(inner, QPen(colour, 1));
+}
+
+} // namespace
+
 void PanelSurface::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
@@ -47,26 +59,18 @@ void PanelSurface::paintEvent(QPaintEvent*) {
     QPainterPath shape;
     shape.addRoundedRect(bounds, radius, radius);
     const QPalette& colours = palette();
+    QColor fill = colours.color(usesGlass_ ? QPalette::Window : QPalette::Base);
+    QColor edge = colours.color(usesGlass_ ? QPalette::WindowText : QPalette::Text);
     if (usesGlass_) {
-        QColor tint = colours.color(QPalette::Window);
-        tint.setAlphaF(0.78);
-        painter.fillPath(shape, tint);
-        QColor rim = colours.color(QPalette::WindowText);
-        rim.setAlphaF(0.12);
-        QPainterPath inner;
-        inner.addRoundedRect(bounds.adjusted(0.5, 0.5, -0.5, -0.5), std::max(0.0, radius - 0.5),
-                             std::max(0.0, radius - 0.5));
-        painter.strokePath(inner, QPen(rim, 1));
-        return;
+        // The material: the window colour, translucent, over the compositor's blur where it has one.
+        fill.setAlphaF(0.78);
+        edge.setAlphaF(0.12);
+    } else {
+        // The quaternary label colour: the text colour at a fifth of its strength.
+        edge.setAlphaF(0.18);
     }
-    painter.fillPath(shape, colours.color(QPalette::Base));
-    // The quaternary label colour: the text colour at a fifth of its strength, drawn inside the edge.
-    QColor hairline = colours.color(QPalette::Text);
-    hairline.setAlphaF(0.18);
-    QPainterPath inner;
-    inner.addRoundedRect(bounds.adjusted(0.5, 0.5, -0.5, -0.5), std::max(0.0, radius - 0.5),
-                         std::max(0.0, radius - 0.5));
-    painter.strokePath(inner, QPen(hairline, 1));
+    painter.fillPath(shape, fill);
+    strokeInside(painter, bounds, radius, edge);
 }
 
 } // namespace velto

@@ -138,7 +138,7 @@ public:
         xcb_ewmh_get_atoms_reply_wipe(&states);
         return found;
     }
-    xcb_atom_t aboveState() const { return ewmh_._NET_WM_STATE_ABOVE; }
+    xcb_ewmh_connection_t& ewmh() { return ewmh_; }
 
     xcb_atom_t atom(const std::string& name) const {
         auto* reply = xcb_intern_atom_reply(
@@ -146,6 +146,14 @@ public:
         xcb_atom_t atom = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
         std::free(reply);
         return atom;
+    }
+
+    std::string atomName(xcb_atom_t atom) const {
+        auto* reply = xcb_get_atom_name_reply(connection_, xcb_get_atom_name(connection_, atom), nullptr);
+        std::string name =
+            reply ? std::string(xcb_get_atom_name_name(reply), xcb_get_atom_name_name_length(reply)) : "";
+        std::free(reply);
+        return name;
     }
 
     // The Motif hints ask for no decorations: flags hold the decorations bit and decorations are 0.
@@ -189,8 +197,8 @@ TEST(LauncherPanelE2ETest, TheLauncherStandsAboveOthersAtItsPlacementAndGivesThe
     ASSERT_TRUE(observer.ok());
 
     QProcess compositor;
-    // With its shadows, as the panel has one on a desktop.
-    compositor.start("xcompmgr", {"-c"});
+    // Without its client-side shadows, which it draws square behind rounded translucent corners.
+    compositor.start("xcompmgr", {});
     ASSERT_TRUE(compositor.waitForStarted(5000)) << "xcompmgr did not start";
     ASSERT_TRUE(spinUntil([&] { return observer.hasCompositor(); }, 5000));
 
@@ -220,7 +228,12 @@ TEST(LauncherPanelE2ETest, TheLauncherStandsAboveOthersAtItsPlacementAndGivesThe
         EXPECT_EQ(geometry->y, 198);
         EXPECT_EQ(geometry->width, 560);
         EXPECT_TRUE(observer.asksForNoDecorations(*panel));
-        EXPECT_TRUE(observer.hasState(*panel, observer.aboveState()));
+        // Above others, on every desktop, out of the task bar and the window cycle.
+        for (auto state :
+             {observer.ewmh()._NET_WM_STATE_ABOVE, observer.ewmh()._NET_WM_STATE_STICKY,
+              observer.ewmh()._NET_WM_STATE_SKIP_TASKBAR, observer.ewmh()._NET_WM_STATE_SKIP_PAGER}) {
+            EXPECT_TRUE(observer.hasState(*panel, state)) << observer.atomName(state);
+        }
         EXPECT_TRUE(spinUntil([&] { return observer.focused() == *panel; }, 3000))
             << "the panel has no focus";
 

@@ -131,6 +131,7 @@ void QtPanelWindow::orderFront(bool takesKey) {
             }
         }
         desktops_.setSticky(windowId(), (behaviour_ & canJoinAllSpaces) != 0);
+        desktops_.setOutOfWindowCycle(windowId(), (behaviour_ & ignoresCycle) != 0);
         surface_->show();
     }
     if (behaviour_ & moveToActiveSpace) {

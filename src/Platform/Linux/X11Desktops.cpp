@@ -127,28 +127,38 @@ std::optional<bool> X11Desktops::isListedOnScreen(Window window) const {
 }
 
 void X11Desktops::setSticky(Window window, bool sticky) {
-    if (!state_->hasAtoms) {
-        return;
+    if (state_->hasAtoms) {
+        changeState(window, state_->ewmh._NET_WM_STATE_STICKY, sticky);
     }
+}
+
+void X11Desktops::setOutOfWindowCycle(Window window, bool outside) {
+    if (state_->hasAtoms) {
+        changeState(window, state_->ewmh._NET_WM_STATE_SKIP_TASKBAR, outside);
+        changeState(window, state_->ewmh._NET_WM_STATE_SKIP_PAGER, outside);
+    }
+}
+
+void X11Desktops::changeState(Window window, std::uint32_t state, bool on) {
     auto& ewmh = state_->ewmh;
     if (isViewable(window)) {
         xcb_ewmh_request_change_wm_state(&ewmh, state_->screen, window,
-                                         sticky ? XCB_EWMH_WM_STATE_ADD : XCB_EWMH_WM_STATE_REMOVE,
-                                         ewmh._NET_WM_STATE_STICKY, 0, XCB_EWMH_CLIENT_SOURCE_TYPE_NORMAL);
+                                         on ? XCB_EWMH_WM_STATE_ADD : XCB_EWMH_WM_STATE_REMOVE, state, 0,
+                                         XCB_EWMH_CLIENT_SOURCE_TYPE_NORMAL);
     } else {
         // Before mapping, the window itself says which states it starts in.
         xcb_ewmh_get_atoms_reply_t states;
         std::vector<xcb_atom_t> atoms;
         if (xcb_ewmh_get_wm_state_reply(&ewmh, xcb_ewmh_get_wm_state(&ewmh, window), &states, nullptr)) {
             for (std::uint32_t i = 0; i < states.atoms_len; ++i) {
-                if (states.atoms[i] != ewmh._NET_WM_STATE_STICKY) {
+                if (states.atoms[i] != state) {
                     atoms.push_back(states.atoms[i]);
                 }
             }
             xcb_ewmh_get_atoms_reply_wipe(&states);
         }
-        if (sticky) {
-            atoms.push_back(ewmh._NET_WM_STATE_STICKY);
+        if (on) {
+            atoms.push_back(state);
         }
         xcb_ewmh_set_wm_state(&ewmh, window, static_cast<std::uint32_t>(atoms.size()), atoms.data());
     }

@@ -32,6 +32,8 @@ public:
 
     // Adds or removes the sticky state (on all desktops), on a mapped or unmapped window.
     void setSticky(Window window, bool sticky);
+    // Keeps the window out of the task bar and the pager (and so the window cycle), or lets it in.
+    void setOutOfWindowCycle(Window window, bool outside);
     // Asks the window manager to move the window to the current desktop.
     void moveToCurrentDesktop(Window window);
 
@@ -45,6 +47,8 @@ public:
     void focus(Window window);
 
 private:
+    void changeState(Window window, std::uint32_t state, bool on);
+
     struct State;
     std::unique_ptr<State> state_;
 };
