@@ -130,7 +130,17 @@ inline LaunchItem makeItem(std::string id, std::string title, LaunchItem::Kind k
         std::move(keywords), std::nullopt,     false,        std::nullopt, [] {}};
 }
 
-// Settings panes and user scripts of a realistic catalogue.
+// Menu items of the frontmost application, settings panes and user scripts of a realistic catalogue.
+inline std::vector<LaunchItem> menuItemsOf(Random& random, int count) {
+    std::vector<LaunchItem> items;
+    for (int i = 0; i < count; ++i) {
+        items.push_back(makeItem("menu:com.example.editor:" + std::to_string(i),
+                                 std::string(random.pick(menus)) + " \xE2\x96\xB8 " +
+                                     std::string(random.pick(menuCommands)) + " " + std::to_string(i),
+                                 LaunchItem::Kind::menuItem));
+    }
+    return items;
+}
 inline std::vector<LaunchItem> settingsPaneItems(Random& random, int count) {
     std::vector<LaunchItem> panes;
     for (int i = 0; i < count; ++i) {

@@ -36,15 +36,8 @@ struct World {
         }
         sim.audioDevices().defaultOutput = 1;
 
-        std::vector<LaunchItem> menuItems;
-        for (int i = 0; i < 1200; ++i) {
-            menuItems.push_back(makeItem("menu:com.example.editor:" + std::to_string(i),
-                                         std::string(random.pick(menus)) + " \xE2\x96\xB8 " +
-                                             std::string(random.pick(menuCommands)) + " " + std::to_string(i),
-                                         LaunchItem::Kind::menuItem));
-        }
         VeltoController::Components components;
-        components.menuBar = std::make_unique<MenuBarIndex>(std::move(menuItems));
+        components.menuBar = std::make_unique<MenuBarIndex>(menuItemsOf(random, 1200));
         controller = std::make_unique<VeltoController>(std::move(components));
         auto& settings = controller->settings();
         settings.includesSettingsPanes.set(true);

@@ -69,15 +69,8 @@ struct World {
         sim.screens().mouse = {screen.frame.midX(), screen.frame.midY()};
 
         Random random(7);
-        std::vector<LaunchItem> menuItems;
-        for (int i = 0; i < 800; ++i) {
-            menuItems.push_back(makeItem("menu:com.example.editor:" + std::to_string(i),
-                                         std::string(random.pick(menus)) + " \xE2\x96\xB8 " +
-                                             std::string(random.pick(menuCommands)) + " " + std::to_string(i),
-                                         LaunchItem::Kind::menuItem));
-        }
         VeltoController::Components components;
-        components.menuBar = std::make_unique<MenuBarIndex>(std::move(menuItems));
+        components.menuBar = std::make_unique<MenuBarIndex>(menuItemsOf(random, 800));
         controller = std::make_unique<VeltoController>(std::move(components), VeltoApp::windows());
         controller->settings().includesSettingsPanes.set(true);
         std::vector<LaunchItem> apps;
