@@ -250,6 +250,14 @@ TEST(LauncherPanelE2ETest, TheLauncherStandsAboveOthersAtItsPlacementAndGivesThe
             << "still mapped after hide";
         EXPECT_TRUE(spinUntil([&] { return observer.focused() == editor; }, 3000))
             << "the focus did not go back to the window that had it";
+
+        // Another application taking the keyboard dismisses the launcher.
+        velto.controller().show("cal");
+        ASSERT_TRUE(
+            spinUntil([&] { return observer.isViewable(*panel) && observer.focused() == *panel; }, 5000));
+        observer.focus(editor);
+        EXPECT_TRUE(spinUntil([&] { return !observer.isViewable(*panel); }, 5000)) << "not dismissed";
+        EXPECT_EQ(velto.controller().query().get(), "");
     }
 
     compositor.terminate();

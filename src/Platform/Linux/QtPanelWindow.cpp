@@ -3,6 +3,8 @@
 #include "Platform/Linux/LinuxScreens.hpp"
 #include "Platform/Linux/WidgetPanelContent.hpp"
 
+#include <QAbstractNativeEventFilter>
+#include <QCoreApplication>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QLayout>
@@ -10,6 +12,8 @@
 #include <QVBoxLayout>
 #include <QWidget>
 #include <QWindow>
+
+#include <xcb/xcb.h>
 
 #include <cmath>
 #include <cstdlib>
@@ -77,11 +81,57 @@ private:
     friend class QtPanelWindow;
 };
 
+// Qt keeps thinking a hidden window has the focus, so a panel shown again is never told it was activated
+// and, later, never that it lost the keyboard. The X server's own focus-out events say it reliably; each is
+// checked once the event loop gets to it, since the panel may have taken the keyboard back by then (a
+// forced move to the current desktop orders it out and in again).
+class QtPanelWindow::FocusWatcher final : public QAbstractNativeEventFilter {
+public:
+    explicit FocusWatcher(QtPanelWindow& owner) : owner_(owner) {}
+
+    bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
+        if (type != "xcb_generic_event_t") {
+            return false;
+        }
+        auto* event = static_cast<xcb_generic_event_t*>(message);
+        if ((event->response_type & 0x7f) != XCB_FOCUS_OUT) {
+            return false;
+        }
+        auto* focus = reinterpret_cast<xcb_focus_out_event_t*>(event);
+        bool ours =
+            owner_.surface_->testAttribute(Qt::WA_WState_Created) && focus->event == owner_.windowId();
+        bool real = focus->mode != XCB_NOTIFY_MODE_GRAB && focus->mode != XCB_NOTIFY_MODE_UNGRAB &&
+                    focus->detail != XCB_NOTIFY_DETAIL_INFERIOR && focus->detail != XCB_NOTIFY_DETAIL_POINTER;
+        if (ours && real) {
+            QMetaObject::invokeMethod(
+                owner_.surface_.get(), [&owner = owner_] { owner.checkKeyLoss(); }, Qt::QueuedConnection);
+        }
+        return false;
+    }
+
+private:
+    QtPanelWindow& owner_;
+};
+
 QtPanelWindow::QtPanelWindow(const PanelWindows::Style& style, X11Desktops& desktops)
     : style_(style), desktops_(desktops), surface_(std::make_unique<Surface>(*this, style)),
-      behaviour_(style.collectionBehaviour) {}
+      behaviour_(style.collectionBehaviour) {
+    if (desktops_.isAvailable() && style.canBecomeKey) {
+        focusWatcher_ = std::make_unique<FocusWatcher>(*this);
+        QCoreApplication::instance()->installNativeEventFilter(focusWatcher_.get());
+    }
+}
+
+void QtPanelWindow::checkKeyLoss() {
+    if (isVisible() && desktops_.inputFocus() != windowId() && onDidResignKey) {
+        onDidResignKey();
+    }
+}
 
 QtPanelWindow::~QtPanelWindow() {
+    if (focusWatcher_ && QCoreApplication::instance()) {
+        QCoreApplication::instance()->removeNativeEventFilter(focusWatcher_.get());
+    }
     onDidResize = nullptr;
     onDidResignKey = nullptr;
     setContent(nullptr);
@@ -100,6 +150,9 @@ bool QtPanelWindow::isVisible() const {
 }
 
 bool QtPanelWindow::isKeyWindow() const {
+    if (desktops_.isAvailable()) {
+        return isVisible() && desktops_.inputFocus() == windowId();
+    }
     return surface_->isActiveWindow();
 }
 

@@ -47,8 +47,10 @@ public:
     QWidget* widget() const;
 
     class Surface;
+    class FocusWatcher;
 
 private:
+    void checkKeyLoss();
     void orderFront(bool takesKey);
     std::uint32_t windowId() const;
     void applyBlur();
@@ -56,11 +58,13 @@ private:
     PanelWindows::Style style_;
     X11Desktops& desktops_;
     std::unique_ptr<Surface> surface_;
+    std::unique_ptr<FocusWatcher> focusWatcher_;
     std::shared_ptr<PanelContent> content_;
     unsigned behaviour_;
     // The window that had the keyboard when the panel took it.
     std::optional<std::uint32_t> previousFocus_;
     friend class Surface;
+    friend class FocusWatcher;
 };
 
 } // namespace velto

@@ -213,6 +213,13 @@ std::optional<X11Desktops::Window> X11Desktops::focusedWindow() const {
             return active;
         }
     }
+    return inputFocus();
+}
+
+std::optional<X11Desktops::Window> X11Desktops::inputFocus() const {
+    if (!state_->connection) {
+        return std::nullopt;
+    }
     auto* reply =
         xcb_get_input_focus_reply(state_->connection, xcb_get_input_focus(state_->connection), nullptr);
     if (!reply) {
@@ -220,7 +227,7 @@ std::optional<X11Desktops::Window> X11Desktops::focusedWindow() const {
     }
     xcb_window_t focus = reply->focus;
     std::free(reply);
-    // None and PointerRoot are no window to give the keyboard back to.
+    // None and PointerRoot are no window (to give the keyboard back to).
     if (focus == XCB_WINDOW_NONE || focus == XCB_INPUT_FOCUS_POINTER_ROOT) {
         return std::nullopt;
     }

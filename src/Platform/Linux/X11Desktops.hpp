@@ -43,6 +43,8 @@ public:
     // The window that has the keyboard (the window manager's active window where it keeps one); none when
     // the focus is on no client window.
     std::optional<Window> focusedWindow() const;
+    // The window the X server sends key presses to; none when it is no window.
+    std::optional<Window> inputFocus() const;
     // Gives the keyboard back to the window when it is still viewable.
     void focus(Window window);
 
