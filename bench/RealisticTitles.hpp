@@ -130,6 +130,36 @@ inline LaunchItem makeItem(std::string id, std::string title, LaunchItem::Kind k
         std::move(keywords), std::nullopt,     false,        std::nullopt, [] {}};
 }
 
+// Menu items of the frontmost application, settings panes and user scripts of a realistic catalogue.
+inline std::vector<LaunchItem> menuItemsOf(Random& random, int count) {
+    std::vector<LaunchItem> items;
+    for (int i = 0; i < count; ++i) {
+        items.push_back(makeItem("menu:com.example.editor:" + std::to_string(i),
+                                 std::string(random.pick(menus)) + " \xE2\x96\xB8 " +
+                                     std::string(random.pick(menuCommands)) + " " + std::to_string(i),
+                                 LaunchItem::Kind::menuItem));
+    }
+    return items;
+}
+inline std::vector<LaunchItem> settingsPaneItems(Random& random, int count) {
+    std::vector<LaunchItem> panes;
+    for (int i = 0; i < count; ++i) {
+        panes.push_back(makeItem("pane:com.example.pane" + std::to_string(i),
+                                 titleCase(std::string(random.pick(nouns))) + " " + std::to_string(i),
+                                 LaunchItem::Kind::command));
+    }
+    return panes;
+}
+inline std::vector<LaunchItem> scriptItems(Random& random, int count) {
+    std::vector<LaunchItem> scripts;
+    for (int i = 0; i < count; ++i) {
+        scripts.push_back(makeItem("script:s" + std::to_string(i) + ".sh",
+                                   std::string(random.pick(verbs)) + " " + std::string(random.pick(nouns)),
+                                   LaunchItem::Kind::script));
+    }
+    return scripts;
+}
+
 // The n-th item of a realistic catalogue.
 inline LaunchItem realisticItem(Random& random, std::size_t n) {
     using Kind = LaunchItem::Kind;

@@ -37,15 +37,8 @@ struct World {
         }
         sim.audioDevices().defaultOutput = 1;
 
-        std::vector<LaunchItem> menuItems;
-        for (int i = 0; i < 1200; ++i) {
-            menuItems.push_back(makeItem("menu:com.example.editor:" + std::to_string(i),
-                                         std::string(random.pick(menus)) + " \xE2\x96\xB8 " +
-                                             std::string(random.pick(menuCommands)) + " " + std::to_string(i),
-                                         LaunchItem::Kind::menuItem));
-        }
         VeltoController::Components components;
-        components.menuBar = std::make_unique<MenuBarIndex>(std::move(menuItems));
+        components.menuBar = std::make_unique<MenuBarIndex>(menuItemsOf(random, 1200));
         controller = std::make_unique<VeltoController>(std::move(components));
         auto& settings = controller->settings();
         settings.includesSettingsPanes.set(true);
@@ -59,21 +52,8 @@ struct World {
                                     LaunchItem::Kind::application));
         }
         ItemSourceTesting::setItems(controller->indexer(), std::move(apps));
-        std::vector<LaunchItem> panes;
-        for (int i = 0; i < 150; ++i) {
-            panes.push_back(makeItem("pane:com.example.pane" + std::to_string(i),
-                                     titleCase(std::string(random.pick(nouns))) + " " + std::to_string(i),
-                                     LaunchItem::Kind::command));
-        }
-        ItemSourceTesting::setItems(controller->panes(), std::move(panes));
-        std::vector<LaunchItem> scripts;
-        for (int i = 0; i < 40; ++i) {
-            scripts.push_back(
-                makeItem("script:s" + std::to_string(i) + ".sh",
-                         std::string(random.pick(verbs)) + " " + std::string(random.pick(nouns)),
-                         LaunchItem::Kind::script));
-        }
-        ItemSourceTesting::setItems(controller->scripts(), std::move(scripts));
+        ItemSourceTesting::setItems(controller->panes(), settingsPaneItems(random, 150));
+        ItemSourceTesting::setItems(controller->scripts(), scriptItems(random, 40));
         std::vector<URLAlias> aliases;
         for (int i = 0; i < 20; ++i) {
             aliases.emplace_back("alias" + std::to_string(i), "example" + std::to_string(i) + ".com/x");

@@ -2,13 +2,11 @@
 // the event loop. SIGINT and SIGTERM quit through the normal quit sequence, so the Caps Lock remap is removed
 // when this instance owns it.
 
-#include "App/AppDelegate.hpp"
 #include "Platform/Linux/ChildEnvironment.hpp"
-#include "Platform/Linux/LinuxPlatform.hpp"
+#include "UI/VeltoApp.hpp"
 
 #include <QApplication>
 #include <QSocketNotifier>
-#include <QTimer>
 
 #include <csignal>
 #include <cstdlib>
@@ -58,17 +56,9 @@ int main(int argc, char** argv) {
 
     int status = 0;
     {
-        velto::LinuxPlatform platform;
-        velto::Platform::install(&platform);
-        platform.registerInstance();
-        {
-            velto::AppDelegate delegate;
-            QTimer::singleShot(0, &app, [&delegate] { delegate.applicationDidFinishLaunching(); });
-            QObject::connect(&app, &QCoreApplication::aboutToQuit, &app,
-                             [&delegate] { delegate.applicationWillTerminate(); });
-            status = QApplication::exec();
-        }
-        velto::Platform::install(nullptr);
+        velto::VeltoApp velto;
+        velto.start(app);
+        status = QApplication::exec();
     }
     return status;
 }

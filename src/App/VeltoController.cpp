@@ -8,6 +8,7 @@
 #include "Commands/RunningApps.hpp"
 #include "Commands/SystemCommands.hpp"
 #include "Commands/VeltoCommands.hpp"
+#include "Launcher/FrameText.hpp"
 #include "Model/URLAlias.hpp"
 #include "Platform/Platform.hpp"
 #include "Search/SearchEngine.hpp"
@@ -51,15 +52,6 @@ std::string_view windowPrefix(std::string_view query) {
         }
     }
     return {};
-}
-
-// A number in its usual decimal form with at least one fractional digit: 630.0, 0.25.
-std::string frameNumber(double value) {
-    auto text = fmt::format("{}", value);
-    if (text.find_first_of(".eEn") == std::string::npos) {
-        text += ".0";
-    }
-    return text;
 }
 
 } // namespace
@@ -288,10 +280,7 @@ std::set<std::string> VeltoController::prunableIDs() {
 void VeltoController::toggle() {
     VELTO_CHECK_SEQUENCE(sequence_);
     if (panel_ && panel_->isVisible()) {
-        auto frame = panel_->frame();
-        VeltoLog::panel().log(fmt::format("Toggle: visible at ({}, {}, {}, {}); hiding",
-                                          frameNumber(frame.minX()), frameNumber(frame.minY()),
-                                          frameNumber(frame.width()), frameNumber(frame.height())));
+        VeltoLog::panel().log(fmt::format("Toggle: visible at {}; hiding", FrameText::rect(panel_->frame())));
         hide();
         return;
     }

@@ -57,9 +57,43 @@ std::string PanelPlacement::storageValue() const {
 Point PanelPlacement::origin(Size panel, const Rect& frame) const {
     double x = frame.minX() + relativeCenterX * frame.width() - panel.width / 2;
     double y = frame.maxY() - relativeTop * frame.height() - panel.height;
-    x = std::min(std::max(frame.minX(), frame.maxX() - panel.width), std::max(frame.minX(), x));
-    y = std::min(std::max(frame.minY(), frame.maxY() - panel.height), std::max(frame.minY(), y));
+    return clamped({x, y}, panel, frame);
+}
+
+Point PanelPlacement::clamped(Point origin, Size panel, const Rect& frame) {
+    double x = std::min(std::max(frame.minX(), frame.maxX() - panel.width), std::max(frame.minX(), origin.x));
+    double y =
+        std::min(std::max(frame.minY(), frame.maxY() - panel.height), std::max(frame.minY(), origin.y));
     return {x, y};
+}
+
+namespace {
+
+// Ascending, keeping a value only when none kept so far lies within 1 point of it.
+std::vector<double> deduplicated(std::vector<double> values) {
+    std::stable_sort(values.begin(), values.end());
+    std::vector<double> kept;
+    for (double value : values) {
+        bool near = std::any_of(kept.begin(), kept.end(), [&](double k) { return std::abs(k - value) < 1; });
+        if (!near) {
+            kept.push_back(value);
+        }
+    }
+    return kept;
+}
+
+} // namespace
+
+PanelPlacement::Guides PanelPlacement::guideOrigins(Size panel, const Rect& frame) {
+    std::vector<double> x;
+    std::vector<double> y;
+    double centred = frame.minX() + frame.width() * 0.5 - panel.width * 0.5;
+    x.push_back(clamped({centred, frame.minY()}, panel, frame).x);
+    for (double fraction : {0.25, 0.5, 0.75}) {
+        double top = frame.maxY() - fraction * frame.height() - panel.height;
+        y.push_back(clamped({frame.minX(), top}, panel, frame).y);
+    }
+    return Guides{deduplicated(std::move(x)), deduplicated(std::move(y))};
 }
 
 } // namespace velto

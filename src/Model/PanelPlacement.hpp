@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace velto {
 
@@ -26,6 +27,17 @@ struct PanelPlacement {
     // fraction is limited to 0...1, so the result is kept inside the frame: a panel larger than the frame
     // starts at its left or bottom edge.
     Point origin(Size panel, const Rect& frame) const;
+
+    // Panel origins a dragged panel snaps to: one that centres it, three that put its top edge a quarter,
+    // a half and three quarters of the way down. Each list ascending, neighbours at least 1 point apart.
+    struct Guides {
+        std::vector<double> x;
+        std::vector<double> y;
+    };
+    static Guides guideOrigins(Size panel, const Rect& frame);
+    // The origin moved into the frame as far as the panel's size allows: lower edges first, so a panel
+    // larger than the frame starts at its left or bottom edge.
+    static Point clamped(Point origin, Size panel, const Rect& frame);
 
     bool operator==(const PanelPlacement&) const = default;
 };

@@ -24,6 +24,7 @@
 #include "Platform/Logging.hpp"
 #include "Platform/LoginItems.hpp"
 #include "Platform/MainMenu.hpp"
+#include "Platform/PanelWindows.hpp"
 #include "Platform/Pasteboard.hpp"
 #include "Platform/Processes.hpp"
 #include "Platform/Screens.hpp"
@@ -72,6 +73,7 @@ public:
     virtual MainMenu& mainMenu() = 0;
     virtual Logging& logging() = 0;
     virtual GlyphRendering& glyphRendering() = 0;
+    virtual PanelWindows& panelWindows() = 0;
 
     // Installs the process's platform (not owned); nullptr uninstalls.
     static void install(Platform* platform);

@@ -99,3 +99,29 @@ TEST(PanelPlacement, OriginStaysInsideTheVisibleFrame) {
 
 } // namespace
 } // namespace velto
+
+namespace velto {
+namespace {
+
+TEST(PanelPlacementGuideTests, GuidesOfAPanelInAVisibleFrame) {
+    auto guides = PanelPlacement::guideOrigins({660, 64}, Rect{{0, 25}, {1440, 875}});
+    EXPECT_EQ(guides.x, (std::vector<double>{390}));
+    EXPECT_EQ(guides.y, (std::vector<double>{179.75, 398.5, 617.25}));
+}
+
+TEST(PanelPlacementGuideTests, GuidesClampedTogetherCollapseIntoOne) {
+    auto guides = PanelPlacement::guideOrigins({660, 64}, Rect{{0, 25}, {1440, 80}});
+    EXPECT_EQ(guides.y, (std::vector<double>{25}));
+    // A panel wider than the frame sits at its left edge.
+    EXPECT_EQ(PanelPlacement::guideOrigins({2000, 64}, Rect{{0, 25}, {1440, 875}}).x,
+              (std::vector<double>{0}));
+}
+
+TEST(PanelPlacementGuideTests, GuidesLessThanAPointApartAreOne) {
+    // A frame 1.6 points high: the three tops at 1.2, 0.8 and 0.4 lie within a point of the lowest.
+    auto guides = PanelPlacement::guideOrigins({10, 0}, Rect{{0, 0}, {10, 1.6}});
+    EXPECT_EQ(guides.y.size(), 1u);
+}
+
+} // namespace
+} // namespace velto

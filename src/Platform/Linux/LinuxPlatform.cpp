@@ -66,7 +66,8 @@ LinuxPlatform::LinuxPlatform()
       wifi_(LinuxServices::makeWiFi(context_)), systemServices_(LinuxServices::makeSystemServices(context_)),
       http_(LinuxServices::makeHttp(context_)), screens_(LinuxServices::makeScreens(context_)),
       mainMenu_(LinuxServices::makeMainMenu(context_)),
-      glyphRendering_(LinuxServices::makeGlyphRendering(context_)) {}
+      glyphRendering_(LinuxServices::makeGlyphRendering(context_)),
+      panelWindows_(LinuxServices::makePanelWindows(context_)) {}
 
 LinuxPlatform::~LinuxPlatform() {
     // The runners join their threads when they go; a hung script or tool must not hold that up.

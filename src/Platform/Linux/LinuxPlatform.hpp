@@ -62,6 +62,7 @@ public:
     MainMenu& mainMenu() override { return *mainMenu_; }
     Logging& logging() override { return *logging_; }
     GlyphRendering& glyphRendering() override { return *glyphRendering_; }
+    PanelWindows& panelWindows() override { return *panelWindows_; }
 
 private:
     // In this order on purpose: what the runners' tasks use comes first, so it is destroyed after them.
@@ -106,6 +107,7 @@ private:
     std::unique_ptr<Screens> screens_;
     std::unique_ptr<MainMenu> mainMenu_;
     std::unique_ptr<GlyphRendering> glyphRendering_;
+    std::unique_ptr<PanelWindows> panelWindows_;
 };
 
 } // namespace velto

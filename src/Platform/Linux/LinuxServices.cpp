@@ -1,5 +1,7 @@
 #include "Platform/Linux/LinuxServices.hpp"
 
+#include "Platform/Linux/QtPanelWindows.hpp"
+
 #include "Platform/Linux/AbsentMainMenu.hpp"
 #include "Platform/Linux/BackendCandidate.hpp"
 #include "Platform/Linux/DismissingAlerts.hpp"
@@ -246,6 +248,13 @@ std::unique_ptr<GlyphRendering> LinuxServices::makeGlyphRendering(const LinuxSer
         {"one glyph per text", [] { return std::make_unique<SingleGlyphRendering>(); }},
     };
     return chooseBackend(context.logging, "glyph rendering", candidates);
+}
+
+std::unique_ptr<PanelWindows> LinuxServices::makePanelWindows(const LinuxServiceContext& context) {
+    const std::vector<BackendCandidate<PanelWindows>> candidates = {
+        {"Qt widgets", [] { return std::make_unique<QtPanelWindows>(); }},
+    };
+    return chooseBackend(context.logging, "panel windows", candidates);
 }
 
 } // namespace velto

@@ -40,5 +40,6 @@ std::unique_ptr<Http> makeHttp(const LinuxServiceContext& context);
 std::unique_ptr<Screens> makeScreens(const LinuxServiceContext& context);
 std::unique_ptr<MainMenu> makeMainMenu(const LinuxServiceContext& context);
 std::unique_ptr<GlyphRendering> makeGlyphRendering(const LinuxServiceContext& context);
+std::unique_ptr<PanelWindows> makePanelWindows(const LinuxServiceContext& context);
 
 } // namespace velto::LinuxServices

@@ -26,6 +26,7 @@
 #include "Platform/Sim/SimLogging.hpp"
 #include "Platform/Sim/SimLoginItems.hpp"
 #include "Platform/Sim/SimMainMenu.hpp"
+#include "Platform/Sim/SimPanelWindows.hpp"
 #include "Platform/Sim/SimPasteboard.hpp"
 #include "Platform/Sim/SimProcesses.hpp"
 #include "Platform/Sim/SimScreens.hpp"
@@ -77,6 +78,7 @@ public:
     SimMainMenu& mainMenu() override { return mainMenu_; }
     SimLogging& logging() override { return logging_; }
     SimGlyphRendering& glyphRendering() override { return glyphRendering_; }
+    SimPanelWindows& panelWindows() override { return panelWindows_; }
 
     SimTaskRunner& simRunner(RunnerKind kind);
     // Makes every runner run its tasks as they are posted.
@@ -122,6 +124,7 @@ private:
     SimMainMenu mainMenu_;
     SimLogging logging_;
     SimGlyphRendering glyphRendering_;
+    SimPanelWindows panelWindows_;
 };
 
 } // namespace velto
