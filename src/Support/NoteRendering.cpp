@@ -629,23 +629,36 @@ private:
             emit(std::string(data));
             return;
         }
-        // Runs of white space are one space, none at the start of a line.
+        // Runs of white space are one space, none at the start of a line; the space stays in the style it
+        // was written in.
         std::string collapsed;
         for (char c : data) {
             if (isAsciiSpace(c)) {
-                if (!atLineStart_ && !pendingSpace_) {
-                    pendingSpace_ = true;
+                if (!atLineStart_ && !lastWasSpace_) {
+                    collapsed += ' ';
+                    lastWasSpace_ = true;
                 }
                 continue;
             }
-            if (pendingSpace_) {
-                collapsed += ' ';
-                pendingSpace_ = false;
-            }
             collapsed += c;
+            lastWasSpace_ = false;
             atLineStart_ = false;
         }
         emit(collapsed);
+    }
+
+    // A line ends without the space before its break.
+    void trimTrailingSpace() {
+        while (!out_.runs.empty()) {
+            std::string& last = out_.runs.back().text;
+            while (!last.empty() && last.back() == ' ') {
+                last.pop_back();
+            }
+            if (!last.empty()) {
+                return;
+            }
+            out_.runs.pop_back();
+        }
     }
 
     void emit(std::string text) {
@@ -653,7 +666,8 @@ private:
             return;
         }
         if (text == "\n") {
-            pendingSpace_ = false;
+            trimTrailingSpace();
+            lastWasSpace_ = false;
             ++newlines_;
         } else {
             newlines_ = 0;
@@ -678,7 +692,7 @@ private:
     int preformatted_ = 0;
     std::vector<std::optional<std::string>> links_;
     bool atLineStart_ = true;
-    bool pendingSpace_ = false;
+    bool lastWasSpace_ = false;
     bool anyText_ = false;
     std::size_t newlines_ = 0;
 };
