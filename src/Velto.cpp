@@ -4,6 +4,7 @@
 
 #include "App/AppDelegate.hpp"
 #include "Platform/Linux/LinuxPlatform.hpp"
+#include "UI/ChangelogWindow.hpp"
 
 #include <QApplication>
 #include <QSocketNotifier>
@@ -60,7 +61,9 @@ int main(int argc, char** argv) {
         velto::Platform::install(&platform);
         platform.registerInstance();
         {
-            velto::AppDelegate delegate;
+            velto::Neighbours neighbours;
+            neighbours.showChangelog = [] { velto::ChangelogWindow::show(); };
+            velto::AppDelegate delegate(neighbours);
             QTimer::singleShot(0, &app, [&delegate] { delegate.applicationDidFinishLaunching(); });
             QObject::connect(&app, &QCoreApplication::aboutToQuit, &app,
                              [&delegate] { delegate.applicationWillTerminate(); });
