@@ -3,11 +3,11 @@
 #include "UI/NotesTextView.hpp"
 
 #include "Platform/Sim/SimPlatform.hpp"
+#include "UI/ChangelogFixtures.hpp"
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QDir>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
@@ -17,31 +17,12 @@
 namespace velto {
 namespace {
 
-void ensureApplication() {
-    if (QApplication::instance()) {
-        return;
-    }
-    static int argc = 1;
-    static char name[] = "velto_ui_tests";
-    static char* argv[] = {name, nullptr};
-    static QApplication* application = new QApplication(argc, argv);
-    (void)application;
-}
-
-const std::string twoReleases = R"(<rss xmlns:upfeed="http://www.example.org/xml-namespaces/upfeed"><channel>
-<item><title>0.2.0</title><pubDate>Tue, 02 Dec 2025 10:00:00 +0000</pubDate>
-<description><![CDATA[<p>New: <b>bangs</b> for more sites, and <a href="https://velto.example/aliases">URL aliases</a>.</p>
-<ul><li>Faster application index</li><li><i>Quieter</i> logs</li></ul>]]></description></item>
-<item><title>0.1.0</title><pubDate>Mon, 10 Nov 2025 09:00:00 +0000</pubDate>
-<description upfeed:format="markdown">## Fixes
-- The launcher keeps its **place** after a restart.
-- Links like [the docs](https://velto.example/docs) open in the browser; `code` stays plain.</description></item>
-<item><title>0.0.9</title></item>
-</channel></rss>)";
+const std::string threeReleases =
+    test::feedOf(test::newerRelease + test::installedRelease + test::bareRelease);
 
 class ChangelogViewTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { ensureApplication(); }
+    static void SetUpTestSuite() { test::ensureWidgetApplication(); }
     void SetUp() override {
         sim.application().info[AppcastNotes::feedURLKey] = "https://velto.example/feed.xml";
     }
@@ -81,7 +62,7 @@ TEST_F(ChangelogViewTest, LoadingThenFailureThenTryAgainThenReleases) {
     QApplication::processEvents();
     EXPECT_NE(find<QWidget>(*view, "loading"), nullptr);
     ASSERT_EQ(sim.http().requested.size(), 2U);
-    sim.http().respond({200, twoReleases, std::nullopt});
+    sim.http().respond({200, threeReleases, std::nullopt});
     QApplication::processEvents();
     ASSERT_NE(find<QWidget>(*view, "loaded"), nullptr);
 
@@ -104,7 +85,7 @@ TEST_F(ChangelogViewTest, LoadingThenFailureThenTryAgainThenReleases) {
 TEST_F(ChangelogViewTest, NotesShowTheirStylesAndLoadNothing) {
     auto view = makeView();
     view->show();
-    sim.http().respond({200, twoReleases, std::nullopt});
+    sim.http().respond({200, threeReleases, std::nullopt});
     QApplication::processEvents();
     auto* html = find<NotesTextView>(*find<QWidget>(*view, "entry:0.2.0:"), "notes");
     auto* markdown = find<NotesTextView>(*find<QWidget>(*view, "entry:0.1.0:"), "notes");
@@ -160,21 +141,6 @@ TEST_F(ChangelogViewTest, TheWindowIsBuiltOnceAndBroughtForwardEachTime) {
     EXPECT_EQ(checks, (std::vector<std::string>{"What's New", "What's New"}));
     window->close();
     ChangelogWindow::setSpaceCheck({});
-}
-
-TEST_F(ChangelogViewTest, ScreenshotWithTwoReleasesTheInstalledOneMarked) {
-    auto view = makeView("0.1.0");
-    view->setWindowTitle(ChangelogWindow::title);
-    view->show();
-    sim.http().respond({200, twoReleases, std::nullopt});
-    QApplication::processEvents();
-    view->resize(480, 440);
-    QApplication::processEvents();
-    QDir folder(QCoreApplication::applicationDirPath() + "/screenshots");
-    ASSERT_TRUE(folder.mkpath("."));
-    QString path = folder.filePath("changelog-window.png");
-    ASSERT_TRUE(view->grab().save(path));
-    EXPECT_TRUE(QFileInfo(path).size() > 0);
 }
 
 } // namespace
