@@ -32,16 +32,6 @@ bool isAsciiAlphanumeric(char c) {
     return isAsciiLetter(c) || (c >= '0' && c <= '9');
 }
 
-std::string lowerAscii(std::string_view text) {
-    std::string out(text);
-    for (char& c : out) {
-        if (c >= 'A' && c <= 'Z') {
-            c = static_cast<char>(c - 'A' + 'a');
-        }
-    }
-    return out;
-}
-
 std::optional<std::string> openable(std::string_view url) {
     if (isOpenableLink(url)) {
         return std::string(url);
@@ -494,7 +484,7 @@ private:
                                     text_[p] == '-' || text_[p] == ':')) {
             ++p;
         }
-        std::string name = lowerAscii(text_.substr(nameStart, p - nameStart));
+        std::string name = Text::lowercased(text_.substr(nameStart, p - nameStart));
         std::optional<std::string> href;
         // Attributes, quoted values skipped whole so that a ">" inside one does not end the tag.
         while (p < text_.size() && text_[p] != '>') {
@@ -507,7 +497,7 @@ private:
                    text_[p] != '/') {
                 ++p;
             }
-            std::string attribute = lowerAscii(text_.substr(attrStart, p - attrStart));
+            std::string attribute = Text::lowercased(text_.substr(attrStart, p - attrStart));
             while (p < text_.size() && isAsciiSpace(text_[p])) {
                 ++p;
             }
@@ -546,7 +536,7 @@ private:
                 if (at == std::string_view::npos) {
                     return text_.size();
                 }
-                if (lowerAscii(text_.substr(at, endTag.size())) == endTag) {
+                if (Text::lowercased(text_.substr(at, endTag.size())) == endTag) {
                     std::size_t gt = text_.find('>', at);
                     return gt == std::string_view::npos ? text_.size() : gt + 1;
                 }
@@ -704,7 +694,7 @@ bool isOpenableLink(std::string_view url) {
     if (!parsed) {
         return false;
     }
-    std::string scheme = lowerAscii(parsed->scheme);
+    std::string scheme = Text::lowercased(parsed->scheme);
     if (scheme == "mailto") {
         return !parsed->path.empty();
     }
