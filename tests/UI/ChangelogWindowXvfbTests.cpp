@@ -19,6 +19,7 @@
 #include <QWindow>
 
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 
 namespace velto {
@@ -26,8 +27,13 @@ namespace {
 
 constexpr const char* childMarker = "VELTO_XVFB_CHILD";
 
+// This test program, read without an application object: the first run has none of its own.
+QString programPath() {
+    return QString::fromStdString(std::filesystem::read_symlink("/proc/self/exe").string());
+}
+
 QString screenshotPath() {
-    return QCoreApplication::applicationDirPath() + "/screenshots/changelog-window.png";
+    return QFileInfo(programPath()).path() + "/screenshots/changelog-window.png";
 }
 
 void waitFor(const std::function<bool()>& done, int milliseconds) {
@@ -94,7 +100,7 @@ TEST(ChangelogWindowUnderXvfb, ShowsTwoReleasesWithTheInstalledOneMarked) {
     environment.insert(childMarker, "1");
     child.setProcessEnvironment(environment);
     child.setProcessChannelMode(QProcess::MergedChannels);
-    child.start(QCoreApplication::applicationFilePath(),
+    child.start(programPath(),
                 {"--gtest_filter=ChangelogWindowUnderXvfb.ShowsTwoReleasesWithTheInstalledOneMarked"});
     bool finished = child.waitForFinished(60000);
     QString output = QString::fromUtf8(child.readAll());
