@@ -69,7 +69,7 @@ ChangelogViewModel::Entry ChangelogViewModel::entry(const AppcastNotes::Release&
         auto zone = TimeZoneConversion::Zone::named(locale.timeZoneIdentifier)
                         .value_or(TimeZoneConversion::Zone::fixed(std::chrono::seconds(0)));
         entry.dateText =
-            Formatting::dateTime(zone.wallClock(*release.date), Formatting::DateStyle::mediumDate,
+            Formatting::dateTime(zone.wallClock(*release.date), Formatting::DateStyle::abbreviatedDate,
                                  locale.localeIdentifier, locale.calendarIdentifier);
     }
     if (!release.notes.empty()) {

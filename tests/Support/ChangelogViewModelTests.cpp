@@ -86,7 +86,7 @@ TEST_F(ChangelogViewModelTest, TheDateFollowsTheUserLocaleAndZone) {
         {200, feedOf("<item><title>1</title><pubDate>Tue, 02 Dec 2025 20:00:00 +0000</pubDate></item>"),
          std::nullopt});
     // 20:00 UTC is already the next morning in Auckland.
-    EXPECT_EQ(model.phase.get().entries.at(0).dateText, "03.12.2025");
+    EXPECT_EQ(model.phase.get().entries.at(0).dateText, "3. Dez. 2025");
 }
 
 TEST_F(ChangelogViewModelTest, FailuresSayWhyAndTryAgainLoadsAgain) {
