@@ -23,25 +23,22 @@ NoteRun text(std::string t) {
     run.text = std::move(t);
     return run;
 }
-NoteRun bold(std::string t) {
+NoteRun styled(std::string t, bool NoteRun::*style) {
     NoteRun run = text(std::move(t));
-    run.bold = true;
+    run.*style = true;
     return run;
+}
+NoteRun bold(std::string t) {
+    return styled(std::move(t), &NoteRun::bold);
 }
 NoteRun italic(std::string t) {
-    NoteRun run = text(std::move(t));
-    run.italic = true;
-    return run;
+    return styled(std::move(t), &NoteRun::italic);
 }
 NoteRun code(std::string t) {
-    NoteRun run = text(std::move(t));
-    run.code = true;
-    return run;
+    return styled(std::move(t), &NoteRun::code);
 }
 NoteRun struck(std::string t) {
-    NoteRun run = text(std::move(t));
-    run.strikethrough = true;
-    return run;
+    return styled(std::move(t), &NoteRun::strikethrough);
 }
 NoteRun link(std::string t, std::string url) {
     NoteRun run = text(std::move(t));
