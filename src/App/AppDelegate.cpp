@@ -33,7 +33,9 @@ void AppDelegate::applicationDidFinishLaunching() {
     auto& p = platform();
     p.application().setAccessoryActivationPolicy();
     terminateOlderInstances();
-    controller_->onCheckForUpdates = checkForUpdates_;
+    // Without an updater the check is the release-notes window: it reads the feed and marks the installed
+    // release, so the user sees whether a newer one exists. Nothing is downloaded, installed or run.
+    controller_->onCheckForUpdates = checkForUpdates_ ? checkForUpdates_ : neighbours_.showChangelog;
     controller_->applyHyperKeyMapping();
     controller_->configureHotkey();
     controller_->appSwitcher().start();

@@ -13,7 +13,8 @@ namespace velto {
 
 class AppDelegate final {
 public:
-    // checkForUpdates is the updater's check, when the platform has an updater.
+    // checkForUpdates is the updater's check, when the platform has an updater; without one, checking for
+    // updates opens the release-notes window.
     explicit AppDelegate(Neighbours neighbours = {}, std::function<void()> checkForUpdates = {},
                          VeltoController::Components components = {});
     AppDelegate(const AppDelegate&) = delete;

@@ -112,6 +112,25 @@ Cache<DateFormatter>& dateFormatters() {
     return cache;
 }
 
+// The locale's own pattern for the fields a skeleton names ("EEEE": the weekday alone).
+std::unique_ptr<icu::DateFormat> fromSkeleton(const char16_t* skeleton, const icu::Locale& locale) {
+    UErrorCode status = U_ZERO_ERROR;
+    std::unique_ptr<icu::DateTimePatternGenerator> generator(
+        icu::DateTimePatternGenerator::createInstance(locale, status));
+    if (U_FAILURE(status) || !generator) {
+        return nullptr;
+    }
+    icu::UnicodeString pattern = generator->getBestPattern(icu::UnicodeString(skeleton), status);
+    if (U_FAILURE(status)) {
+        return nullptr;
+    }
+    auto simple = std::make_unique<icu::SimpleDateFormat>(pattern, locale, status);
+    if (U_FAILURE(status)) {
+        return nullptr;
+    }
+    return simple;
+}
+
 std::unique_ptr<icu::DateFormat> makeDateFormat(DateStyle style, const icu::Locale& locale) {
     std::unique_ptr<icu::DateFormat> format;
     switch (style) {
@@ -124,24 +143,12 @@ std::unique_ptr<icu::DateFormat> makeDateFormat(DateStyle style, const icu::Loca
     case DateStyle::mediumDate:
         format.reset(icu::DateFormat::createDateInstance(icu::DateFormat::kMedium, locale));
         break;
-    case DateStyle::weekday: {
-        UErrorCode status = U_ZERO_ERROR;
-        std::unique_ptr<icu::DateTimePatternGenerator> generator(
-            icu::DateTimePatternGenerator::createInstance(locale, status));
-        if (U_FAILURE(status) || !generator) {
-            return nullptr;
-        }
-        icu::UnicodeString pattern = generator->getBestPattern(icu::UnicodeString(u"EEEE"), status);
-        if (U_FAILURE(status)) {
-            return nullptr;
-        }
-        auto simple = std::make_unique<icu::SimpleDateFormat>(pattern, locale, status);
-        if (U_FAILURE(status)) {
-            return nullptr;
-        }
-        format = std::move(simple);
+    case DateStyle::weekday:
+        format = fromSkeleton(u"EEEE", locale);
         break;
-    }
+    case DateStyle::abbreviatedDate:
+        format = fromSkeleton(u"yMMMd", locale);
+        break;
     }
     if (!format) {
         return nullptr;
@@ -173,6 +180,8 @@ std::string styleKey(DateStyle style) {
         return "f";
     case DateStyle::mediumDate:
         return "m";
+    case DateStyle::abbreviatedDate:
+        return "a";
     }
     return "?";
 }

@@ -53,6 +53,8 @@ enum class DateStyle {
     weekday,    // the full weekday name: "Wednesday", "Mittwoch"
     fullDate,   // "Wednesday, December 25, 2024"
     mediumDate, // "Dec 25, 2024"
+    // The day, the abbreviated month name and the year in the locale's order: "Dec 25, 2024", "25. Dez. 2024"
+    abbreviatedDate,
 };
 
 // In the given calendar ("gregorian", "persian"...); the Gregorian calendar is proleptic (no Julian dates).

@@ -1,5 +1,6 @@
 #include "UI/VeltoApp.hpp"
 
+#include "UI/ChangelogWindow.hpp"
 #include "UI/LauncherPanelFactory.hpp"
 
 #include <QCoreApplication>
@@ -10,6 +11,7 @@ namespace velto {
 Neighbours VeltoApp::windows() {
     Neighbours neighbours;
     neighbours.makeLauncherPanel = LauncherPanelFactory::make;
+    neighbours.showChangelog = [] { ChangelogWindow::show(); };
     return neighbours;
 }
 

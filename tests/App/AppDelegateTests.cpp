@@ -43,6 +43,24 @@ TEST_F(AppDelegateTest, StartUpSequence) {
     EXPECT_EQ(setupWindows, 0); // healthy, no re-grant
 }
 
+TEST_F(AppDelegateTest, WithoutAnUpdaterCheckingForUpdatesOpensTheReleaseNotes) {
+    int changelogs = 0;
+    int checks = 0;
+    Neighbours neighbours;
+    neighbours.showChangelog = [&] { ++changelogs; };
+    AppDelegate plain(neighbours);
+    plain.applicationDidFinishLaunching();
+    ASSERT_TRUE(plain.controller().onCheckForUpdates);
+    plain.controller().onCheckForUpdates();
+    EXPECT_EQ(changelogs, 1);
+
+    AppDelegate withUpdater(neighbours, [&] { ++checks; });
+    withUpdater.applicationDidFinishLaunching();
+    withUpdater.controller().onCheckForUpdates();
+    EXPECT_EQ(checks, 1);
+    EXPECT_EQ(changelogs, 1);
+}
+
 TEST_F(AppDelegateTest, EditMenu) {
     struct Case {
         const char* name;

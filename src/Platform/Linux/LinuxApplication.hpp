@@ -12,7 +12,8 @@ namespace velto {
 class LinuxApplication final : public Application {
 public:
     static constexpr const char* identifier = "app.velto.Velto";
-    static constexpr const char* version = "0.1.0";
+    // The project's version, from the build.
+    static const char* const version;
 
     std::optional<std::string> bundleIdentifier() const override { return std::string(identifier); }
     // The program is no bundle here.

@@ -1,7 +1,9 @@
 #pragma once
-// HTTP through Qt's network access, with its default redirect policy and time-outs. The completion runs on
-// the main thread; requests still open when this object goes are dropped unanswered. Main thread only;
-// made after the application object, owned by the platform.
+// HTTP through Qt's network access. Redirects are checked one by one: only to http and https, never from
+// https to http. A request's limits abort it when it runs too long or its body grows past the cap, so a
+// stalled or endless transfer ends with a failure rather than waiting or buffering without end. The
+// completion runs on the main thread; requests still open when this object goes are dropped unanswered. Main
+// thread only; made after the application object, owned by the platform.
 
 #include "Base/SequenceChecker.hpp"
 #include "Platform/Http.hpp"
@@ -20,7 +22,9 @@ public:
     LinuxHttp(const LinuxHttp&) = delete;
     LinuxHttp& operator=(const LinuxHttp&) = delete;
 
-    void get(const std::string& url, std::function<void(HttpResponse)> completion) override;
+    using Http::get;
+    void get(const std::string& url, const HttpLimits& limits,
+             std::function<void(HttpResponse)> completion) override;
 
 private:
     SequenceChecker sequence_;

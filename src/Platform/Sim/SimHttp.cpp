@@ -2,8 +2,10 @@
 
 namespace velto {
 
-void SimHttp::get(const std::string& url, std::function<void(HttpResponse)> completion) {
+void SimHttp::get(const std::string& url, const HttpLimits& limits,
+                  std::function<void(HttpResponse)> completion) {
     requested.push_back(url);
+    requestedLimits.push_back(limits);
     pending_.push_back(std::move(completion));
 }
 

@@ -13,10 +13,13 @@ namespace velto {
 // Requests wait until the test responds.
 class SimHttp final : public Http {
 public:
-    void get(const std::string& url, std::function<void(HttpResponse)> completion) override;
+    using Http::get;
+    void get(const std::string& url, const HttpLimits& limits,
+             std::function<void(HttpResponse)> completion) override;
     // Answers the oldest open request; false when none is open.
     bool respond(HttpResponse response);
     std::vector<std::string> requested;
+    std::vector<HttpLimits> requestedLimits; // alongside requested
     std::size_t openCount() const { return pending_.size(); }
 
 private:
