@@ -256,7 +256,50 @@ std::optional<DesktopEntry> DesktopEntry::parse(std::string_view bytes) {
     if (const auto* value = find("Icon")) {
         entry.icon = unescaped(*value);
     }
+    if (const auto* value = find("StartupWMClass")) {
+        entry.startupWMClass = unescaped(*value);
+    }
+    if (const auto* value = find("MimeType")) {
+        entry.mimeTypes = splitList(*value);
+    }
+    if (const auto* value = find("Categories")) {
+        entry.categories = splitList(*value);
+    }
+    if (find("X-GNOME-Settings-Panel")) {
+        entry.isSettingsPanel = true;
+    }
+    for (const char* key : {"X-KDE-ServiceTypes", "X-KDE-ParentApp"}) {
+        if (const auto* value = find(key)) {
+            for (const auto& item : splitList(*value)) {
+                if (item == "KCModule" || item == "kcontrol" || item == "systemsettings") {
+                    entry.isSettingsPanel = true;
+                }
+            }
+        }
+    }
     return entry;
+}
+
+std::vector<std::string> DesktopEntry::splitList(std::string_view value) {
+    std::vector<std::string> items;
+    std::string current;
+    for (std::size_t i = 0; i < value.size(); ++i) {
+        if (value[i] == '\\' && i + 1 < value.size() && value[i + 1] == ';') {
+            current.push_back(';');
+            ++i;
+        } else if (value[i] == ';') {
+            if (!current.empty()) {
+                items.push_back(unescaped(current));
+            }
+            current.clear();
+        } else {
+            current.push_back(value[i]);
+        }
+    }
+    if (!current.empty()) {
+        items.push_back(unescaped(current));
+    }
+    return items;
 }
 
 std::string DesktopEntry::localizedName(std::string_view locale) const {

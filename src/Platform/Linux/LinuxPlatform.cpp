@@ -41,9 +41,10 @@ LinuxPlatform::LinuxPlatform()
       instances_(InstanceRegistry::defaultFolder(), LinuxApplication::identifier, "Velto"),
       userDefaults_(std::make_unique<LinuxUserDefaults>(configurationHome(fileSystem_) + "/velto",
                                                         LinuxApplication::identifier)),
-      workspace_(executor_, shell_, processes_, instances_), alerts_(executor_),
-      loginItems_(std::make_unique<LinuxLoginItems>(configurationHome(fileSystem_) + "/autostart",
-                                                    executablePath())) {}
+      workspace_(executor_, shell_, processes_, instances_),
+      desktopWorkspace_(EwmhWorkspace::create(executor_, workspace_, instances_, bundles_)),
+      alerts_(executor_), loginItems_(std::make_unique<LinuxLoginItems>(
+                              configurationHome(fileSystem_) + "/autostart", executablePath())) {}
 
 LinuxPlatform::~LinuxPlatform() {
     // The runners join their threads when they go; a hung script or tool must not hold that up.

@@ -5,6 +5,7 @@
 // after the application object (a QGuiApplication for the clipboard and screens); main installs it.
 // Destroying it joins the runners' threads (waiting for their running tasks) before anything they use goes.
 
+#include "Platform/Linux/EwmhWorkspace.hpp"
 #include "Platform/Linux/InotifyDirectoryWatcher.hpp"
 #include "Platform/Linux/InstanceRegistry.hpp"
 #include "Platform/Linux/JournalLogging.hpp"
@@ -52,7 +53,9 @@ public:
     DirectoryWatcher& directoryWatcher() override { return watcher_; }
     Processes& processes() override { return processes_; }
     AppleScriptService& appleScript() override { return appleScript_; }
-    Workspace& workspace() override { return workspace_; }
+    Workspace& workspace() override {
+        return desktopWorkspace_ ? *desktopWorkspace_ : static_cast<Workspace&>(workspace_);
+    }
     WindowList& windowList() override { return windowList_; }
     Pasteboard& pasteboard() override { return pasteboard_; }
     KeyEvents& keyEvents() override { return keyEvents_; }
@@ -94,6 +97,7 @@ private:
     InotifyDirectoryWatcher watcher_;
     UnavailableAppleScript appleScript_;
     LinuxWorkspace workspace_;
+    std::unique_ptr<EwmhWorkspace> desktopWorkspace_; // the window manager's applications, when there is one
     UnavailableWindowList windowList_;
     LinuxPasteboard pasteboard_;
     UnavailableKeyEvents keyEvents_;
