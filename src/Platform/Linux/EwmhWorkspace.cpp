@@ -60,18 +60,22 @@ struct EwmhWorkspace::Tracked {
 
 std::unique_ptr<EwmhWorkspace> EwmhWorkspace::create(Executor& mainThread, Workspace& opening,
                                                      InstanceRegistry& instances, const Bundles& bundles,
+                                                     std::shared_ptr<RaiseRequests> raises,
                                                      const std::string& display) {
     auto connection = EwmhConnection::open(display);
     if (!connection) {
         return nullptr;
     }
-    return std::make_unique<EwmhWorkspace>(std::move(connection), mainThread, opening, instances, bundles);
+    return std::make_unique<EwmhWorkspace>(std::move(connection), mainThread, opening, instances, bundles,
+                                           std::move(raises));
 }
 
 EwmhWorkspace::EwmhWorkspace(std::unique_ptr<EwmhConnection> connection, Executor& mainThread,
-                             Workspace& opening, InstanceRegistry& instances, const Bundles& bundles)
+                             Workspace& opening, InstanceRegistry& instances, const Bundles& bundles,
+                             std::shared_ptr<RaiseRequests> raises)
     : x_(std::move(connection)), mainThread_(mainThread), opening_(opening), instances_(instances),
-      bundles_(bundles), alive_(std::make_shared<bool>(true)) {
+      bundles_(bundles), raises_(raises ? std::move(raises) : std::make_shared<RaiseRequests>()),
+      alive_(std::make_shared<bool>(true)) {
     update(false);
     if (auto front = frontmostApplication()) {
         frontmostInstance_ = front->instance;
@@ -82,6 +86,7 @@ EwmhWorkspace::EwmhWorkspace(std::unique_ptr<EwmhConnection> connection, Executo
             update(true);
             break;
         case EwmhConnection::RootChange::activeWindow:
+            raises_->answered();
             activeWindowChanged();
             break;
         case EwmhConnection::RootChange::currentDesktop:
@@ -337,11 +342,16 @@ bool EwmhWorkspace::activate(const RunningApp& app) {
         return false;
     }
     const auto desktop = x_->currentDesktop();
-    // The frontmost window the user can see now, else the frontmost one anywhere.
-    auto chosen = std::find_if(windows.begin(), windows.end(), [&](const X11Window& w) {
-        return !w.hidden && (!w.desktop || !desktop || *w.desktop == *desktop ||
-                             *w.desktop == EwmhConnection::allDesktops);
-    });
+    const auto raised = raises_->pending(current->processIdentifier);
+    // The window just raised, else the frontmost one the user can see now, else the frontmost anywhere.
+    auto chosen =
+        std::find_if(windows.begin(), windows.end(), [&](const X11Window& w) { return w.id == raised; });
+    if (chosen == windows.end()) {
+        chosen = std::find_if(windows.begin(), windows.end(), [&](const X11Window& w) {
+            return !w.hidden && (!w.desktop || !desktop || *w.desktop == *desktop ||
+                                 *w.desktop == EwmhConnection::allDesktops);
+        });
+    }
     const auto& window = chosen != windows.end() ? *chosen : windows.front();
     if (window.desktop && desktop && *window.desktop != *desktop &&
         *window.desktop != EwmhConnection::allDesktops) {

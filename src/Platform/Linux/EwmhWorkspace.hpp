@@ -11,6 +11,7 @@
 
 #include "Platform/Linux/DesktopApplications.hpp"
 #include "Platform/Linux/EwmhConnection.hpp"
+#include "Platform/Linux/RaiseRequests.hpp"
 #include "Platform/Workspace.hpp"
 
 #include "Base/Executor.hpp"
@@ -30,9 +31,10 @@ public:
     // None when the desktop has no EWMH window manager to ask (no X display, a Wayland session).
     static std::unique_ptr<EwmhWorkspace> create(Executor& mainThread, Workspace& opening,
                                                  InstanceRegistry& instances, const Bundles& bundles,
+                                                 std::shared_ptr<RaiseRequests> raises = nullptr,
                                                  const std::string& display = {});
     EwmhWorkspace(std::unique_ptr<EwmhConnection> connection, Executor& mainThread, Workspace& opening,
-                  InstanceRegistry& instances, const Bundles& bundles);
+                  InstanceRegistry& instances, const Bundles& bundles, std::shared_ptr<RaiseRequests> raises);
     ~EwmhWorkspace() override;
     EwmhWorkspace(const EwmhWorkspace&) = delete;
     EwmhWorkspace& operator=(const EwmhWorkspace&) = delete;
@@ -41,8 +43,8 @@ public:
     RunningApp frontmostApplication() const override;
     int currentProcessIdentifier() const override { return opening_.currentProcessIdentifier(); }
     RunningApp refreshed(const RunningApp& app) const override;
-    // Asks the window manager to activate the application's frontmost window (switching to its desktop
-    // first when it is on another one).
+    // Asks the window manager to activate the application's window just raised, else its frontmost one
+    // (switching to its desktop first when it is on another one).
     bool activate(const RunningApp& app) override;
     // Iconifies every window of the application.
     bool hide(const RunningApp& app) override;
@@ -91,6 +93,7 @@ private:
     mutable bool entriesRead_ = false;
     // By instance number; mutable because reading the list brings it up to date.
     mutable std::map<std::uint64_t, std::unique_ptr<Tracked>> tracked_;
+    std::shared_ptr<RaiseRequests> raises_;
     std::uint64_t frontmostInstance_ = 0;
     std::shared_ptr<bool> alive_; // posted notices run only while this lives
 };

@@ -42,7 +42,7 @@ LinuxPlatform::LinuxPlatform()
       userDefaults_(std::make_unique<LinuxUserDefaults>(configurationHome(fileSystem_) + "/velto",
                                                         LinuxApplication::identifier)),
       workspace_(executor_, shell_, processes_, instances_),
-      desktopWorkspace_(EwmhWorkspace::create(executor_, workspace_, instances_, bundles_)),
+      desktopWorkspace_(EwmhWorkspace::create(executor_, workspace_, instances_, bundles_, raises_)),
       alerts_(executor_), loginItems_(std::make_unique<LinuxLoginItems>(
                               configurationHome(fileSystem_) + "/autostart", executablePath())) {}
 

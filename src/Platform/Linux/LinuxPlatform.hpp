@@ -5,6 +5,8 @@
 // after the application object (a QGuiApplication for the clipboard and screens); main installs it.
 // Destroying it joins the runners' threads (waiting for their running tasks) before anything they use goes.
 
+#include "Platform/Linux/EwmhAccessibility.hpp"
+#include "Platform/Linux/EwmhWindowList.hpp"
 #include "Platform/Linux/EwmhWorkspace.hpp"
 #include "Platform/Linux/InotifyDirectoryWatcher.hpp"
 #include "Platform/Linux/InstanceRegistry.hpp"
@@ -56,14 +58,18 @@ public:
     Workspace& workspace() override {
         return desktopWorkspace_ ? *desktopWorkspace_ : static_cast<Workspace&>(workspace_);
     }
-    WindowList& windowList() override { return windowList_; }
+    WindowList& windowList() override {
+        return desktopWindowList_ ? *desktopWindowList_ : static_cast<WindowList&>(windowList_);
+    }
     Pasteboard& pasteboard() override { return pasteboard_; }
     KeyEvents& keyEvents() override { return keyEvents_; }
     EventTap& eventTap() override { return eventTap_; }
     LocalEventMonitors& localEventMonitors() override { return localMonitors_; }
     InputMonitoring& inputMonitoring() override { return inputMonitoring_; }
     KeyboardLayout& keyboardLayout() override { return keyboardLayout_; }
-    Accessibility& accessibility() override { return accessibility_; }
+    Accessibility& accessibility() override {
+        return desktopAccessibility_ ? *desktopAccessibility_ : static_cast<Accessibility&>(accessibility_);
+    }
     Alerts& alerts() override { return alerts_; }
     UserNotifications& userNotifications() override { return notifications_; }
     LoginItems& loginItems() override { return *loginItems_; }
@@ -97,8 +103,10 @@ private:
     InotifyDirectoryWatcher watcher_;
     UnavailableAppleScript appleScript_;
     LinuxWorkspace workspace_;
+    std::shared_ptr<RaiseRequests> raises_ = std::make_shared<RaiseRequests>();
     std::unique_ptr<EwmhWorkspace> desktopWorkspace_; // the window manager's applications, when there is one
     UnavailableWindowList windowList_;
+    std::unique_ptr<EwmhWindowList> desktopWindowList_ = EwmhWindowList::create();
     LinuxPasteboard pasteboard_;
     UnavailableKeyEvents keyEvents_;
     UnavailableEventTap eventTap_;
@@ -106,6 +114,7 @@ private:
     UnknownInputMonitoring inputMonitoring_;
     USKeyboardLayout keyboardLayout_;
     UntrustedAccessibility accessibility_;
+    std::unique_ptr<EwmhAccessibility> desktopAccessibility_ = EwmhAccessibility::create(raises_);
     DismissingAlerts alerts_;
     LinuxUserNotifications notifications_;
     std::unique_ptr<LinuxLoginItems> loginItems_;

@@ -50,6 +50,7 @@ protected:
     void SetUp() override {
         test::ensureApplication();
         if (!session_) {
+            ASSERT_FALSE(test::X11TestSession::isAvailable()) << "the X session did not start";
             GTEST_SKIP() << "Xvfb and openbox are needed";
         }
         std::filesystem::create_directories(data_.path() + "/applications");
@@ -58,7 +59,8 @@ protected:
                         "StartupWMClass=ExampleEditor\nIcon=editor\n");
         test::writeFile(data_ / "applications/viewer.desktop",
                         "[Desktop Entry]\nType=Application\nName=Picture Viewer\nExec=viewer\n");
-        workspace_ = EwmhWorkspace::create(executor_, opening_, registry_, bundles_, session_->display());
+        workspace_ =
+            EwmhWorkspace::create(executor_, opening_, registry_, bundles_, nullptr, session_->display());
         ASSERT_TRUE(workspace_);
     }
 

@@ -1,5 +1,6 @@
 #include "Platform/Linux/X11TestSession.hpp"
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
@@ -117,8 +118,12 @@ struct X11TestSession::Connection {
     }
 };
 
+bool X11TestSession::isAvailable() {
+    return ::access("/usr/bin/Xvfb", X_OK) == 0 && ::access("/usr/bin/openbox", X_OK) == 0;
+}
+
 std::unique_ptr<X11TestSession> X11TestSession::start() {
-    if (::access("/usr/bin/Xvfb", X_OK) != 0 || ::access("/usr/bin/openbox", X_OK) != 0) {
+    if (!isAvailable()) {
         return nullptr;
     }
     std::unique_ptr<X11TestSession> session(new X11TestSession);
@@ -168,10 +173,23 @@ std::unique_ptr<X11TestSession> X11TestSession::start() {
         {"/usr/bin/openbox", "--sm-disable"},
         {"PATH=/usr/bin:/bin", "DISPLAY=" + session->display_, "HOME=" + session->home_,
          "XDG_CONFIG_HOME=" + session->home_ + "/config", "XDG_CACHE_HOME=" + session->home_ + "/cache"});
-    for (int i = 0; i < 1000; ++i) {
-        if (!connection.property32(connection.root, "_NET_SUPPORTING_WM_CHECK").empty() &&
-            !connection.property32(connection.root, "_NET_NUMBER_OF_DESKTOPS").empty()) {
-            return session;
+    // Ready once it manages a window: a probe shows up in its client list, then goes. A window mapped
+    // while it is still starting may be passed over, so an unmanaged probe is replaced now and then.
+    std::uint32_t probe = 0;
+    for (int i = 0; i < 2000; ++i) {
+        if (probe && i % 50 == 0) {
+            session->destroyWindow(probe);
+            probe = 0;
+        }
+        if (!probe && !connection.property32(connection.root, "_NET_SUPPORTING_WM_CHECK").empty()) {
+            probe = session->createWindow(0, "probe", "Probe", "Probe");
+        }
+        if (probe) {
+            auto clients = connection.property32(connection.root, "_NET_CLIENT_LIST");
+            if (std::find(clients.begin(), clients.end(), probe) != clients.end()) {
+                session->destroyWindow(probe);
+                return session;
+            }
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }

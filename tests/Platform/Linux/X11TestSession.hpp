@@ -13,6 +13,8 @@ namespace velto::test {
 
 class X11TestSession {
 public:
+    // Whether Xvfb and openbox are installed.
+    static bool isAvailable();
     // None when Xvfb or openbox cannot be started here.
     static std::unique_ptr<X11TestSession> start();
     ~X11TestSession();
