@@ -362,8 +362,10 @@ std::string DesktopEntry::posixLocale(std::string_view languageTag) {
     return locale;
 }
 
-std::optional<std::vector<std::string>> DesktopEntry::splitExec(std::string_view exec) {
+std::optional<std::vector<std::string>> DesktopEntry::splitExec(std::string_view exec,
+                                                                const std::string* target) {
     std::vector<std::string> arguments;
+    bool targetPlaced = false;
     std::string current;
     bool inArgument = false; // something was written: a character, a quote, a kept "%"
     auto finish = [&] {
@@ -419,6 +421,12 @@ std::optional<std::vector<std::string>> DesktopEntry::splitExec(std::string_view
             if (code == '%') {
                 current.push_back('%');
                 inArgument = true;
+            } else if (target && !targetPlaced &&
+                       std::string_view("fFuU").find(code) != std::string_view::npos) {
+                // The one file or URL, as an argument of its own: never split, never read by a shell.
+                current += *target;
+                inArgument = true;
+                targetPlaced = true;
             } else if (std::string_view("fFuUickdDnNvm").find(code) != std::string_view::npos) {
                 // nothing to put in: no files, URLs or the like are passed on
             } else {
@@ -432,6 +440,9 @@ std::optional<std::vector<std::string>> DesktopEntry::splitExec(std::string_view
     finish();
     if (arguments.empty() || arguments.front().empty()) {
         return std::nullopt;
+    }
+    if (target && !targetPlaced) {
+        arguments.push_back(*target);
     }
     return arguments;
 }

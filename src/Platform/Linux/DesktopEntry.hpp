@@ -51,7 +51,10 @@ struct DesktopEntry {
     // (%f %F %u %U %i %c %k) and the deprecated ones removed, "%%" a "%". An argument that was nothing but
     // removed codes goes. None for an open quote, a trailing backslash, an unknown or lone "%", or no
     // program.
-    static std::optional<std::vector<std::string>> splitExec(std::string_view exec);
+    // With a target (a file or URL to open), the first %f, %F, %u or %U outside quotes is that target, and
+    // it is appended as the last argument when there is none.
+    static std::optional<std::vector<std::string>> splitExec(std::string_view exec,
+                                                             const std::string* target = nullptr);
 
     // Where a program named in an entry is: an absolute path when it is an executable regular file, a bare
     // name in the first absolute directory of searchPath (":"-separated) holding an executable regular file

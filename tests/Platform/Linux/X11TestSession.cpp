@@ -1,5 +1,7 @@
 #include "Platform/Linux/X11TestSession.hpp"
 
+#include "Platform/Linux/LinuxTestSupport.hpp"
+
 #include <algorithm>
 #include <chrono>
 #include <csignal>
@@ -18,55 +20,7 @@
 
 #include <xcb/xcb.h>
 
-extern char** environ;
-
 namespace velto::test {
-
-namespace {
-
-int spawn(const std::vector<std::string>& arguments, const std::vector<std::string>& environment,
-          const std::vector<int>& keepOpen = {}) {
-    std::vector<char*> argv;
-    for (const auto& a : arguments) {
-        argv.push_back(const_cast<char*>(a.c_str()));
-    }
-    argv.push_back(nullptr);
-    std::vector<char*> envp;
-    for (const auto& e : environment) {
-        envp.push_back(const_cast<char*>(e.c_str()));
-    }
-    envp.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    for (int fd : keepOpen) {
-        // Duplicated onto itself, which clears close-on-exec in the child.
-        posix_spawn_file_actions_adddup2(&actions, fd, fd);
-    }
-    pid_t pid = 0;
-    const int failed = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
-    posix_spawn_file_actions_destroy(&actions);
-    return failed ? 0 : pid;
-}
-
-void stop(int pid) {
-    if (pid > 0) {
-        ::kill(pid, SIGTERM);
-        int status = 0;
-        for (int i = 0; i < 200; ++i) {
-            if (::waitpid(pid, &status, WNOHANG) == pid) {
-                return;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-        ::kill(pid, SIGKILL);
-        ::waitpid(pid, &status, 0);
-    }
-}
-
-} // namespace
 
 struct X11TestSession::Connection {
     xcb_connection_t* c = nullptr;
@@ -132,9 +86,9 @@ std::unique_ptr<X11TestSession> X11TestSession::start() {
         return nullptr;
     }
     // The server picks a free display and writes its number to the pipe once it accepts connections.
-    session->server_ = spawn({"/usr/bin/Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0",
-                              "1280x800x24", "-nolisten", "tcp", "-noreset"},
-                             {"PATH=/usr/bin:/bin"}, {fds[1]});
+    session->server_ = spawnProcess({"/usr/bin/Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0",
+                                     "1280x800x24", "-nolisten", "tcp", "-noreset"},
+                                    {"PATH=/usr/bin:/bin"}, {fds[1]});
     ::close(fds[1]);
     std::string number;
     pollfd entry{fds[0], POLLIN, 0};
@@ -169,7 +123,7 @@ std::unique_ptr<X11TestSession> X11TestSession::start() {
         return nullptr;
     }
     connection.root = xcb_setup_roots_iterator(xcb_get_setup(connection.c)).data->root;
-    session->windowManager_ = spawn(
+    session->windowManager_ = spawnProcess(
         {"/usr/bin/openbox", "--sm-disable"},
         {"PATH=/usr/bin:/bin", "DISPLAY=" + session->display_, "HOME=" + session->home_,
          "XDG_CONFIG_HOME=" + session->home_ + "/config", "XDG_CACHE_HOME=" + session->home_ + "/cache"});
@@ -203,8 +157,8 @@ X11TestSession::~X11TestSession() {
         ::waitpid(pid, &status, 0);
     }
     connection_.reset();
-    stop(windowManager_);
-    stop(server_);
+    stopProcess(windowManager_);
+    stopProcess(server_);
     if (!home_.empty()) {
         std::error_code ec;
         std::filesystem::remove_all(home_, ec);
@@ -212,7 +166,7 @@ X11TestSession::~X11TestSession() {
 }
 
 int X11TestSession::spawnApplication() {
-    int pid = spawn({"/bin/sleep", "600"}, {"PATH=/usr/bin:/bin"});
+    int pid = spawnProcess({"/bin/sleep", "600"}, {"PATH=/usr/bin:/bin"});
     if (pid > 0) {
         applications_.push_back(pid);
     }
