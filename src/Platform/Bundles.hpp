@@ -23,6 +23,9 @@ public:
     virtual std::optional<PropertyValue> readPropertyList(const std::string& path) const = 0;
     // Further places the platform keeps applications that are not bundles (desktop entries on Linux).
     virtual std::vector<std::string> platformApplicationPaths() const = 0;
+    // The desktop's own settings panels where the platform keeps them as entries of their own (desktop
+    // entries on Linux); none elsewhere.
+    virtual std::vector<std::string> platformSettingsPanelPaths() const { return {}; }
 };
 
 } // namespace velto
