@@ -23,6 +23,7 @@
 #include "Platform/Linux/LinuxUserDefaults.hpp"
 #include "Platform/Linux/LinuxUserNotifications.hpp"
 #include "Platform/Linux/LinuxWorkspace.hpp"
+#include "Platform/Linux/LogindNotices.hpp"
 #include "Platform/Linux/QtExecutor.hpp"
 #include "Platform/Linux/ThreadPoolRunner.hpp"
 #include "Platform/Platform.hpp"
@@ -105,6 +106,7 @@ private:
     LinuxWorkspace workspace_;
     std::shared_ptr<RaiseRequests> raises_ = std::make_shared<RaiseRequests>();
     std::unique_ptr<EwmhWorkspace> desktopWorkspace_; // the window manager's applications, when there is one
+    std::unique_ptr<LogindNotices> logindNotices_ = LogindNotices::create(workspace());
     UnavailableWindowList windowList_;
     std::unique_ptr<EwmhWindowList> desktopWindowList_ = EwmhWindowList::create();
     LinuxPasteboard pasteboard_;

@@ -157,12 +157,15 @@ TEST_F(EwmhWorkspaceTest, HideIconifiesAndActivateBringsBackFromAnotherDesktop) 
     }));
     session_->moveToDesktop(window, 2);
     ASSERT_TRUE(processEventsUntil([&] { return session_->windowDesktop(window) == 2u; }));
+    int spaceChanges = 0;
+    auto subscription = workspace_->activeSpaceDidChange.connect([&] { ++spaceChanges; });
     ASSERT_TRUE(workspace_->activate(appWithPid(pid)));
     ASSERT_TRUE(processEventsUntil([&] {
         return session_->rootCardinal("_NET_CURRENT_DESKTOP") == 2u &&
                session_->rootCardinal("_NET_ACTIVE_WINDOW") == window;
     }));
     EXPECT_FALSE(appWithPid(pid)->isHidden);
+    ASSERT_TRUE(processEventsUntil([&] { return spaceChanges > 0; }));
 }
 
 TEST_F(EwmhWorkspaceTest, QuitAsksTheWindowsToCloseAndForceQuitEndsThatProcessOnly) {

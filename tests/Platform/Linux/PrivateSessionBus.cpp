@@ -69,18 +69,11 @@ bool PrivateSessionBus::mock(const std::string& name, const std::string& path, c
         return false;
     }
     mocks_.push_back(pid);
-    auto connection =
-        QDBusConnection::connectToBus(QString::fromStdString(address_), QStringLiteral("velto-test-mock"));
-    bool registered = false;
-    for (int i = 0; i < 1000 && !registered; ++i) {
-        registered = connection.interface()->isServiceRegistered(QString::fromStdString(name)).value();
-        if (!registered) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-    }
-    if (!registered) {
+    if (!waitForName(name)) {
         return false;
     }
+    auto connection =
+        QDBusConnection::connectToBus(QString::fromStdString(address_), QStringLiteral("velto-test-mock"));
     for (const auto& [method, signature] : methods) {
         auto message = QDBusMessage::createMethodCall(
             QString::fromStdString(name), QString::fromStdString(path),
@@ -92,6 +85,29 @@ bool PrivateSessionBus::mock(const std::string& name, const std::string& path, c
         }
     }
     return true;
+}
+
+bool PrivateSessionBus::waitForName(const std::string& name) {
+    auto connection =
+        QDBusConnection::connectToBus(QString::fromStdString(address_), QStringLiteral("velto-test-mock"));
+    for (int i = 0; i < 1000; ++i) {
+        if (connection.interface()->isServiceRegistered(QString::fromStdString(name)).value()) {
+            return true;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return false;
+}
+
+bool PrivateSessionBus::mockTemplate(const std::string& templateName, const std::string& busName) {
+    const int pid = spawnProcess({"/usr/bin/python3", "-m", "dbusmock", "--template", templateName},
+                                 {"PATH=/usr/bin:/bin", "DBUS_SYSTEM_BUS_ADDRESS=" + address_,
+                                  "DBUS_SESSION_BUS_ADDRESS=" + address_});
+    if (pid <= 0) {
+        return false;
+    }
+    mocks_.push_back(pid);
+    return waitForName(busName);
 }
 
 } // namespace velto::test

@@ -23,7 +23,12 @@ public:
     bool mock(const std::string& name, const std::string& path, const std::string& interface,
               const std::vector<std::pair<std::string, std::string>>& methods, const std::string& logPath);
 
+    // Runs one of dbusmock's templates as if this bus were the system bus; answers once busName is on it.
+    bool mockTemplate(const std::string& templateName, const std::string& busName);
+
 private:
+    bool waitForName(const std::string& name);
+
     PrivateSessionBus() = default;
     int daemon_ = 0;
     std::vector<int> mocks_;
