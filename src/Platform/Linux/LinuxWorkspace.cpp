@@ -141,7 +141,8 @@ void LinuxWorkspace::revealFiles(const std::vector<std::string>& paths) {
     auto bus = sessionBusAddress_.empty()
                    ? QDBusConnection::sessionBus()
                    : QDBusConnection::connectToBus(QString::fromStdString(sessionBusAddress_),
-                                                   QStringLiteral("velto-workspace"));
+                                                   QStringLiteral("velto-workspace ") +
+                                                       QString::fromStdString(sessionBusAddress_));
     if (!bus.isConnected()) {
         openFolders(files);
         return;

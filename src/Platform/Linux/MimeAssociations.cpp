@@ -126,31 +126,28 @@ const DesktopApplication* MimeAssociations::defaultApplication(const std::string
         }
     }
     std::set<std::string> removed;
-    for (const auto& bytes : contents) {
-        for (const auto& id : valuesOf(bytes, "Default Applications", mimeType)) {
-            if (removed.count(id) == 0) {
-                if (auto* application = applications.withId(id)) {
-                    return application;
+    // The first installed application a group names, the lists in order; each list's removals hold for the
+    // lists after it.
+    auto firstInstalled = [&](const char* group) -> const DesktopApplication* {
+        removed.clear();
+        for (const auto& bytes : contents) {
+            for (const auto& id : valuesOf(bytes, group, mimeType)) {
+                if (removed.count(id) == 0) {
+                    if (auto* application = applications.withId(id)) {
+                        return application;
+                    }
                 }
             }
-        }
-        for (const auto& id : valuesOf(bytes, "Removed Associations", mimeType)) {
-            removed.insert(id.ends_with(".desktop") ? id.substr(0, id.size() - 8) : id);
-            removed.insert(id);
-        }
-    }
-    removed.clear();
-    for (const auto& bytes : contents) {
-        for (const auto& id : valuesOf(bytes, "Added Associations", mimeType)) {
-            if (removed.count(id) == 0) {
-                if (auto* application = applications.withId(id)) {
-                    return application;
-                }
+            for (const auto& id : valuesOf(bytes, "Removed Associations", mimeType)) {
+                removed.insert(id.ends_with(".desktop") ? id.substr(0, id.size() - 8) : id);
+                removed.insert(id);
             }
         }
-        for (const auto& id : valuesOf(bytes, "Removed Associations", mimeType)) {
-            removed.insert(id.ends_with(".desktop") ? id.substr(0, id.size() - 8) : id);
-            removed.insert(id);
+        return nullptr;
+    };
+    for (const char* group : {"Default Applications", "Added Associations"}) {
+        if (auto* application = firstInstalled(group)) {
+            return application;
         }
     }
     for (const auto& application : applications.all()) {

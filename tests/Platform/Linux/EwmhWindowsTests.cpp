@@ -2,7 +2,7 @@
 #include "Platform/Linux/EwmhWindowList.hpp"
 
 #include "Platform/Linux/LinuxTestSupport.hpp"
-#include "Platform/Linux/X11TestSession.hpp"
+#include "Platform/Linux/X11SessionTest.hpp"
 
 #include <gtest/gtest.h>
 
@@ -13,18 +13,12 @@ namespace {
 
 using test::processEventsUntil;
 
-class EwmhWindowsTest : public ::testing::Test {
+class EwmhWindowsTest : public test::X11SessionTest {
 protected:
-    static void SetUpTestSuite() { session_ = test::X11TestSession::start().release(); }
-    static void TearDownTestSuite() {
-        delete session_;
-        session_ = nullptr;
-    }
     void SetUp() override {
-        test::ensureApplication();
-        if (!session_) {
-            ASSERT_FALSE(test::X11TestSession::isAvailable()) << "the X session did not start";
-            GTEST_SKIP() << "Xvfb and openbox are needed";
+        X11SessionTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) {
+            return;
         }
         windowList_ = EwmhWindowList::create(session_->display());
         accessibility_ = EwmhAccessibility::create(raises_, nullptr, session_->display());
@@ -49,13 +43,10 @@ protected:
         return value.asElements() ? *value.asElements() : std::vector<AXElement>{};
     }
 
-    static test::X11TestSession* session_;
     std::shared_ptr<RaiseRequests> raises_ = std::make_shared<RaiseRequests>();
     std::unique_ptr<EwmhWindowList> windowList_;
     std::unique_ptr<EwmhAccessibility> accessibility_;
 };
-
-test::X11TestSession* EwmhWindowsTest::session_ = nullptr;
 
 TEST_F(EwmhWindowsTest, TheListIsFrontToBackOnThisDesktopWithoutIconifiedWindows) {
     const int pid = session_->spawnApplication();

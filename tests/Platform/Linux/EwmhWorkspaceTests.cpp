@@ -4,7 +4,7 @@
 #include "Platform/Linux/QtExecutor.hpp"
 
 #include "Platform/Linux/LinuxTestSupport.hpp"
-#include "Platform/Linux/X11TestSession.hpp"
+#include "Platform/Linux/X11SessionTest.hpp"
 
 #include <gtest/gtest.h>
 
@@ -39,19 +39,12 @@ public:
     std::optional<std::string> applicationPath(const std::string&) const override { return std::nullopt; }
 };
 
-class EwmhWorkspaceTest : public ::testing::Test {
+class EwmhWorkspaceTest : public test::X11SessionTest {
 protected:
-    static void SetUpTestSuite() { session_ = test::X11TestSession::start().release(); }
-    static void TearDownTestSuite() {
-        delete session_;
-        session_ = nullptr;
-    }
-
     void SetUp() override {
-        test::ensureApplication();
-        if (!session_) {
-            ASSERT_FALSE(test::X11TestSession::isAvailable()) << "the X session did not start";
-            GTEST_SKIP() << "Xvfb and openbox are needed";
+        X11SessionTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) {
+            return;
         }
         std::filesystem::create_directories(data_.path() + "/applications");
         test::writeFile(data_ / "applications/org.example.Editor.desktop",
@@ -73,7 +66,6 @@ protected:
         return nullptr;
     }
 
-    static test::X11TestSession* session_;
     TemporaryFolder data_;
     ScopedEnvironment dataHome_{"XDG_DATA_HOME", data_.path()};
     ScopedEnvironment dataDirs_{"XDG_DATA_DIRS", data_.path() + "/none"};
@@ -84,8 +76,6 @@ protected:
     LinuxBundles bundles_{[] { return std::vector<std::string>{"en"}; }};
     std::unique_ptr<EwmhWorkspace> workspace_;
 };
-
-test::X11TestSession* EwmhWorkspaceTest::session_ = nullptr;
 
 TEST_F(EwmhWorkspaceTest, EveryProcessWithAWindowIsOneApplicationNamedByItsEntry) {
     const int editor = session_->spawnApplication();

@@ -34,7 +34,8 @@ TEST(LogindNotices, WakingAndTheSessionBecomingActiveAreTold) {
     }
     ASSERT_TRUE(bus->mockTemplate("logind", "org.freedesktop.login1"));
     auto connection = QDBusConnection::connectToBus(QString::fromStdString(bus->address()),
-                                                    QStringLiteral("velto-test-logind"));
+                                                    QStringLiteral("velto-test-logind ") +
+                                                        QString::fromStdString(bus->address()));
     auto added =
         connection.call(mockCall(QStringLiteral("/org/freedesktop/login1"), QStringLiteral("AddSession"),
                                  {QStringLiteral("c7"), QStringLiteral("seat0"),

@@ -73,7 +73,8 @@ bool PrivateSessionBus::mock(const std::string& name, const std::string& path, c
         return false;
     }
     auto connection =
-        QDBusConnection::connectToBus(QString::fromStdString(address_), QStringLiteral("velto-test-mock"));
+        QDBusConnection::connectToBus(QString::fromStdString(address_),
+                                      QStringLiteral("velto-test-mock ") + QString::fromStdString(address_));
     for (const auto& [method, signature] : methods) {
         auto message = QDBusMessage::createMethodCall(
             QString::fromStdString(name), QString::fromStdString(path),
@@ -89,7 +90,8 @@ bool PrivateSessionBus::mock(const std::string& name, const std::string& path, c
 
 bool PrivateSessionBus::waitForName(const std::string& name) {
     auto connection =
-        QDBusConnection::connectToBus(QString::fromStdString(address_), QStringLiteral("velto-test-mock"));
+        QDBusConnection::connectToBus(QString::fromStdString(address_),
+                                      QStringLiteral("velto-test-mock ") + QString::fromStdString(address_));
     for (int i = 0; i < 1000; ++i) {
         if (connection.interface()->isServiceRegistered(QString::fromStdString(name)).value()) {
             return true;
