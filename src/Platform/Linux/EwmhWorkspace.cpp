@@ -37,6 +37,8 @@ std::optional<std::string> executableOf(int pid) {
     return std::string(path, static_cast<std::size_t>(n));
 }
 
+constexpr std::int64_t entriesLifetime = 10'000'000'000;
+
 // An application takes part in switching when one of its windows is an ordinary one the taskbar shows.
 bool isRegularWindow(const X11Window& window) {
     return !window.skipsTaskbar &&
@@ -102,9 +104,12 @@ EwmhWorkspace::EwmhWorkspace(std::unique_ptr<EwmhConnection> connection, Executo
 EwmhWorkspace::~EwmhWorkspace() = default;
 
 const DesktopApplication* EwmhWorkspace::entryOf(const X11Window& window) const {
-    if (!entriesRead_) {
+    // Read again now and then, so that an application installed since is known by its entry.
+    const auto now = mainThread_.now();
+    if (!entriesRead_ || now - entriesReadAt_ > entriesLifetime) {
         entries_ = DesktopApplications::read(bundles_.platformApplicationPaths());
         entriesRead_ = true;
+        entriesReadAt_ = now;
     }
     if (window.applicationId) {
         // KDE may give a path; the id is its last part.
@@ -159,15 +164,20 @@ void EwmhWorkspace::update(bool notify) const {
         if (entry) {
             app->bundleIdentifier = entry->id;
             app->bundlePath = entry->path;
-            auto info = bundles_.infoDictionary(entry->path);
-            const std::string* name = nullptr;
-            if (info) {
-                if (auto it = info->find("CFBundleName"); it != info->end()) {
-                    name = it->second.asString();
-                }
-            }
-            app->localizedName = name ? *name : entry->entry.name;
             app->iconPath = entry->entry.icon;
+            auto known = tracked_.find(instance);
+            if (known != tracked_.end() && known->second->app->bundlePath == entry->path) {
+                app->localizedName = known->second->app->localizedName; // the entry is not read again
+            } else {
+                auto info = bundles_.infoDictionary(entry->path);
+                const std::string* name = nullptr;
+                if (info) {
+                    if (auto it = info->find("CFBundleName"); it != info->end()) {
+                        name = it->second.asString();
+                    }
+                }
+                app->localizedName = name ? *name : entry->entry.name;
+            }
         } else {
             const auto* first = list.front();
             app->localizedName = !first->className.empty() ? first->className : first->title;
@@ -186,7 +196,9 @@ void EwmhWorkspace::update(bool notify) const {
             // The descriptor is opened while the window names this process and checked against the start
             // time read before: a process that took the identifier since cannot slip in.
             tracked->pidfd = openProcess(pid);
-            if (tracked->pidfd < 0 || InstanceRegistry::startTime(pid) != started) {
+            // An ended process whose windows linger is no running application.
+            if (tracked->pidfd < 0 || InstanceRegistry::startTime(pid) != started ||
+                hasEnded(tracked->pidfd)) {
                 continue;
             }
             tracked->exit = std::make_unique<QSocketNotifier>(tracked->pidfd, QSocketNotifier::Read);

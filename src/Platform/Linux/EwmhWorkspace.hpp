@@ -91,6 +91,7 @@ private:
     const Bundles& bundles_;
     mutable DesktopApplications entries_;
     mutable bool entriesRead_ = false;
+    mutable std::int64_t entriesReadAt_ = 0;
     // By instance number; mutable because reading the list brings it up to date.
     mutable std::map<std::uint64_t, std::unique_ptr<Tracked>> tracked_;
     std::shared_ptr<RaiseRequests> raises_;
