@@ -335,6 +335,13 @@ void EwmhConnection::watch(std::function<void(RootChange)> handler) {
 void EwmhConnection::drainEvents() {
     auto* c = state_->connection;
     auto& ewmh = state_->ewmh;
+    if (xcb_connection_has_error(c)) {
+        // The server went: its socket stays readable and nothing more will come.
+        if (notifier_) {
+            notifier_->setEnabled(false);
+        }
+        return;
+    }
     while (auto* event = xcb_poll_for_event(c)) {
         std::optional<RootChange> change;
         const auto type = event->response_type & 0x7F;
