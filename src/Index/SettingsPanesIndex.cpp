@@ -104,7 +104,16 @@ SettingsPanesIndex::ScanResult SettingsPanesIndex::scanSynchronously(const std::
         }
         const auto localizedInfo = p.bundles().localizedInfoDictionary(entry.path);
         result.panes.push_back(
-            {name(localizedInfo ? &*localizedInfo : nullptr, *info, entry.path, *identifier), *identifier});
+            {name(localizedInfo ? &*localizedInfo : nullptr, *info, entry.path, *identifier), *identifier,
+             std::nullopt});
+    }
+    for (const auto& path : p.bundles().platformSettingsPanelPaths()) {
+        auto info = p.bundles().infoDictionary(path);
+        auto* identifier = info ? stringValue(&*info, "CFBundleIdentifier") : nullptr;
+        if (!identifier) {
+            continue;
+        }
+        result.panes.push_back({name(nullptr, *info, path, *identifier), *identifier, path});
     }
     auto locale = p.locale().current().localeIdentifier;
     std::stable_sort(result.panes.begin(), result.panes.end(), [&locale](const Pane& a, const Pane& b) {
@@ -144,6 +153,16 @@ LaunchItem SettingsPanesIndex::item(const Pane& pane) {
     item.keywords = {"settings", "preferences", "system"};
     item.accessory = "Settings";
     item.isEphemeral = false;
+    if (pane.entryPath) {
+        // The desktop's settings application, which is not the system's.
+        item.subtitle = desktopSettingsSubtitle;
+        item.run = [path = *pane.entryPath] {
+            OpenConfiguration configuration;
+            configuration.activates = true;
+            platform().workspace().openApplication(path, configuration, {});
+        };
+        return item;
+    }
     item.run = [identifier = pane.identifier] {
         // An identifier that makes no valid link opens nothing.
         if (auto url = Url::parse(std::string(deepLinkPrefix) + identifier)) {

@@ -16,6 +16,7 @@
 
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -30,6 +31,8 @@ public:
     struct Pane {
         std::string name;
         std::string identifier; // the settings extension's bundle identifier, also the deep link's target
+        // A panel that is an entry of the platform's own opens through it, not by deep link.
+        std::optional<std::string> entryPath;
         bool operator==(const Pane&) const = default;
     };
 
@@ -41,6 +44,8 @@ public:
 
     static constexpr const char* defaultExtensionsDirectory = "/System/Library/ExtensionKit/Extensions";
     static constexpr const char* deepLinkPrefix = "x-apple.systempreferences:";
+    // The subtitle of a panel of the desktop's own settings application.
+    static constexpr const char* desktopSettingsSubtitle = "Settings";
 
     // The folder is a parameter so that tests can build extensions of their own; the program uses the
     // system's.

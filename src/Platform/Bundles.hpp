@@ -25,6 +25,9 @@ public:
     virtual std::vector<std::string> platformApplicationPaths() const = 0;
     // The folders those are found in, watched so that an application installed or removed there is noticed.
     virtual std::vector<std::string> platformApplicationFolders() const = 0;
+    // The desktop's own settings panels where the platform keeps them as entries of their own (desktop
+    // entries on Linux); none elsewhere.
+    virtual std::vector<std::string> platformSettingsPanelPaths() const { return {}; }
 };
 
 } // namespace velto

@@ -230,3 +230,19 @@ TEST_F(SettingsPanesIndexTest, ScansWaitForEachOther) {
     EXPECT_EQ(completed, (std::vector<int>{1, 2}));
     EXPECT_EQ(told, 1); // the second scan found the same panes
 }
+
+TEST_F(SettingsPanesIndexTest, ADesktopPanelOpensThroughItsEntry) {
+    const SettingsPanesIndex::Pane panel{"Displays", "gnome-display-panel",
+                                         "/usr/share/applications/gnome-display-panel.desktop"};
+    const auto item = SettingsPanesIndex::item(panel);
+    EXPECT_EQ(item.id, "pane:gnome-display-panel");
+    EXPECT_EQ(item.title, "Displays");
+    EXPECT_EQ(item.subtitle, "Settings");
+    EXPECT_EQ(item.accessory, "Settings");
+    EXPECT_EQ(item.kind, LaunchItem::Kind::command);
+    item.run();
+    EXPECT_TRUE(sim.workspace().openedURLs.empty());
+    ASSERT_EQ(sim.workspace().openedApplications.size(), 1u);
+    EXPECT_EQ(sim.workspace().openedApplications[0].bundlePath, *panel.entryPath);
+    EXPECT_TRUE(sim.workspace().openedApplications[0].configuration.activates);
+}

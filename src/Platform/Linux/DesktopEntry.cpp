@@ -256,7 +256,50 @@ std::optional<DesktopEntry> DesktopEntry::parse(std::string_view bytes) {
     if (const auto* value = find("Icon")) {
         entry.icon = unescaped(*value);
     }
+    if (const auto* value = find("StartupWMClass")) {
+        entry.startupWMClass = unescaped(*value);
+    }
+    if (const auto* value = find("MimeType")) {
+        entry.mimeTypes = splitList(*value);
+    }
+    if (const auto* value = find("Categories")) {
+        entry.categories = splitList(*value);
+    }
+    if (find("X-GNOME-Settings-Panel")) {
+        entry.isSettingsPanel = true;
+    }
+    for (const char* key : {"X-KDE-ServiceTypes", "X-KDE-ParentApp"}) {
+        if (const auto* value = find(key)) {
+            for (const auto& item : splitList(*value)) {
+                if (item == "KCModule" || item == "kcontrol" || item == "systemsettings") {
+                    entry.isSettingsPanel = true;
+                }
+            }
+        }
+    }
     return entry;
+}
+
+std::vector<std::string> DesktopEntry::splitList(std::string_view value) {
+    std::vector<std::string> items;
+    std::string current;
+    for (std::size_t i = 0; i < value.size(); ++i) {
+        if (value[i] == '\\' && i + 1 < value.size() && value[i + 1] == ';') {
+            current.push_back(';');
+            ++i;
+        } else if (value[i] == ';') {
+            if (!current.empty()) {
+                items.push_back(unescaped(current));
+            }
+            current.clear();
+        } else {
+            current.push_back(value[i]);
+        }
+    }
+    if (!current.empty()) {
+        items.push_back(unescaped(current));
+    }
+    return items;
 }
 
 std::string DesktopEntry::localizedName(std::string_view locale) const {
@@ -319,8 +362,10 @@ std::string DesktopEntry::posixLocale(std::string_view languageTag) {
     return locale;
 }
 
-std::optional<std::vector<std::string>> DesktopEntry::splitExec(std::string_view exec) {
+std::optional<std::vector<std::string>> DesktopEntry::splitExec(std::string_view exec,
+                                                                const std::string* target) {
     std::vector<std::string> arguments;
+    bool targetPlaced = false;
     std::string current;
     bool inArgument = false; // something was written: a character, a quote, a kept "%"
     auto finish = [&] {
@@ -376,6 +421,12 @@ std::optional<std::vector<std::string>> DesktopEntry::splitExec(std::string_view
             if (code == '%') {
                 current.push_back('%');
                 inArgument = true;
+            } else if (target && !targetPlaced &&
+                       std::string_view("fFuU").find(code) != std::string_view::npos) {
+                // The one file or URL, as an argument of its own: never split, never read by a shell.
+                current += *target;
+                inArgument = true;
+                targetPlaced = true;
             } else if (std::string_view("fFuUickdDnNvm").find(code) != std::string_view::npos) {
                 // nothing to put in: no files, URLs or the like are passed on
             } else {
@@ -389,6 +440,9 @@ std::optional<std::vector<std::string>> DesktopEntry::splitExec(std::string_view
     finish();
     if (arguments.empty() || arguments.front().empty()) {
         return std::nullopt;
+    }
+    if (target && !targetPlaced) {
+        arguments.push_back(*target);
     }
     return arguments;
 }

@@ -21,11 +21,20 @@ struct DesktopEntry {
     std::optional<std::string> exec; // with the string escapes undone, still to be split
     std::optional<std::string> tryExec;
     std::optional<std::string> icon;
+    std::optional<std::string> startupWMClass; // the WM_CLASS its windows carry, when it says
+    std::vector<std::string> mimeTypes;        // MimeType, in order
+    std::vector<std::string> categories;       // Categories, in order
+    // A panel of the desktop's settings rather than an application of its own: GNOME's
+    // X-GNOME-Settings-Panel, or a KDE settings module (X-KDE-ServiceTypes or X-KDE-ParentApp naming one).
+    bool isSettingsPanel = false;
 
     // The entry in these bytes; none when they are not UTF-8, hold no "[Desktop Entry]" group (or two),
     // have a line there that is neither a comment nor a key, are no application (Type=Application) or have
     // no Name. Later groups are not read.
     static std::optional<DesktopEntry> parse(std::string_view bytes);
+
+    // The items of a list value ("a;b;c;", escapes undone, empty items dropped).
+    static std::vector<std::string> splitList(std::string_view value);
 
     // The name for a POSIX locale ("lang_COUNTRY.ENCODING@MODIFIER", each part but the language optional):
     // the first of lang_COUNTRY@MODIFIER, lang_COUNTRY, lang@MODIFIER and lang that has a name, else Name.
@@ -42,7 +51,10 @@ struct DesktopEntry {
     // (%f %F %u %U %i %c %k) and the deprecated ones removed, "%%" a "%". An argument that was nothing but
     // removed codes goes. None for an open quote, a trailing backslash, an unknown or lone "%", or no
     // program.
-    static std::optional<std::vector<std::string>> splitExec(std::string_view exec);
+    // With a target (a file or URL to open), the first %f, %F, %u or %U outside quotes is that target, and
+    // it is appended as the last argument when there is none.
+    static std::optional<std::vector<std::string>> splitExec(std::string_view exec,
+                                                             const std::string* target = nullptr);
 
     // Where a program named in an entry is: an absolute path when it is an executable regular file, a bare
     // name in the first absolute directory of searchPath (":"-separated) holding an executable regular file

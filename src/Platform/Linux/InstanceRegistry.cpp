@@ -130,6 +130,17 @@ std::optional<std::uint64_t> InstanceRegistry::startTime(int pid) {
     return std::nullopt;
 }
 
+std::optional<std::chrono::system_clock::time_point> InstanceRegistry::launchDate(std::uint64_t startTime) {
+    static const std::int64_t booted = bootTime();
+    if (booted <= 0) {
+        return std::nullopt;
+    }
+    const long ticks = ::sysconf(_SC_CLK_TCK) > 0 ? ::sysconf(_SC_CLK_TCK) : 100;
+    auto millis = static_cast<std::int64_t>(startTime) * 1000 / ticks;
+    return std::chrono::system_clock::time_point(std::chrono::seconds(booted)) +
+           std::chrono::milliseconds(millis);
+}
+
 std::uint64_t InstanceRegistry::instanceNumber(int pid, std::uint64_t startTime) {
     return (startTime << 22) | (static_cast<std::uint64_t>(pid) & 0x3FFFFF);
 }
@@ -143,8 +154,6 @@ std::vector<RunningApp> InstanceRegistry::instances() const {
     if (!dir) {
         return list;
     }
-    static const std::int64_t booted = bootTime();
-    const long ticks = ::sysconf(_SC_CLK_TCK) > 0 ? ::sysconf(_SC_CLK_TCK) : 100;
     int own = static_cast<int>(::getpid());
     while (auto* entry = ::readdir(dir)) {
         auto pid = pidFromName(entry->d_name);
@@ -179,11 +188,7 @@ std::vector<RunningApp> InstanceRegistry::instances() const {
         app->bundleIdentifier = bundleIdentifier_;
         app->localizedName = name_;
         app->activationPolicy = ActivationPolicy::accessory;
-        if (booted > 0) {
-            auto millis = static_cast<std::int64_t>(*started) * 1000 / ticks;
-            app->launchDate = std::chrono::system_clock::time_point(std::chrono::seconds(booted)) +
-                              std::chrono::milliseconds(millis);
-        }
+        app->launchDate = launchDate(*started);
         list.push_back(std::move(app));
     }
     ::closedir(dir);

@@ -40,6 +40,9 @@ public:
 
     // The start time of a process in clock ticks since boot; none when it does not exist.
     static std::optional<std::uint64_t> startTime(int pid);
+    // When a process that started at this many clock ticks since boot started; none when the boot time is
+    // unknown.
+    static std::optional<std::chrono::system_clock::time_point> launchDate(std::uint64_t startTime);
     // The instance number of a process: its start time and identifier together, unique for the machine's
     // uptime.
     static std::uint64_t instanceNumber(int pid, std::uint64_t startTime);

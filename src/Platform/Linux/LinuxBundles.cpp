@@ -405,6 +405,40 @@ std::vector<std::string> LinuxBundles::platformApplicationPaths() const {
     return paths;
 }
 
+bool LinuxBundles::isSettingsPanel(const DesktopEntry& entry) {
+    if (entry.hidden) {
+        return false;
+    }
+    if (entry.isSettingsPanel) {
+        return true;
+    }
+    static const std::set<std::string> mainCategories = {"AudioVideo", "Audio",   "Video",    "Development",
+                                                         "Education",  "Game",    "Graphics", "Network",
+                                                         "Office",     "Science", "Utility"};
+    bool settings = false;
+    for (const auto& category : entry.categories) {
+        if (mainCategories.count(category)) {
+            return false;
+        }
+        settings = settings || category == "Settings";
+    }
+    return settings;
+}
+
+std::vector<std::string> LinuxBundles::platformSettingsPanelPaths() const {
+    std::vector<std::string> panels;
+    const auto searchPath = environmentValue("PATH").value_or(defaultSearchPath);
+    for (const auto& path : platformApplicationPaths()) {
+        auto bytes = PosixFiles::read(path, maximumDesktopEntrySize);
+        auto entry = bytes ? DesktopEntry::parse(*bytes) : std::nullopt;
+        if (entry && isSettingsPanel(*entry) &&
+            (!entry->tryExec || DesktopEntry::findProgram(*entry->tryExec, searchPath))) {
+            panels.push_back(path);
+        }
+    }
+    return panels;
+}
+
 std::optional<PropertyDictionary> LinuxBundles::desktopEntryDictionary(const std::string& path) const {
     auto bytes = PosixFiles::read(path, maximumDesktopEntrySize);
     if (!bytes) {

@@ -5,6 +5,7 @@
 // index reads. Stateless; any thread; owned by the platform.
 
 #include "Platform/Bundles.hpp"
+#include "Platform/Linux/DesktopEntry.hpp"
 
 #include <functional>
 #include <string>
@@ -34,6 +35,12 @@ public:
     // desktop-file id (its path below "applications/" with "/" made "-"), so the user's own copy wins.
     std::vector<std::string> platformApplicationPaths() const override;
     std::vector<std::string> platformApplicationFolders() const override { return applicationFolders(); }
+    // Of those entries, the desktop's settings panels: GNOME's and KDE's panel entries, and entries in the
+    // Settings category that sit in no main category of applications besides System (which settings tools
+    // share). Entries marked Hidden, or whose TryExec program is missing, are not panels either.
+    std::vector<std::string> platformSettingsPanelPaths() const override;
+    // Whether a read entry is one of those panels.
+    static bool isSettingsPanel(const DesktopEntry& entry);
 
     // The applications folders looked in, in order: $XDG_DATA_HOME (else ~/.local/share), then each of
     // $XDG_DATA_DIRS (else /usr/local/share:/usr/share), each with "/applications"; relative entries, which

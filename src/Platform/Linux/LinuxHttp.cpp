@@ -76,7 +76,7 @@ void LinuxHttp::get(const std::string& url, const HttpLimits& limits,
         } else if (from.scheme() == QLatin1String("https") && target.scheme() == QLatin1String("http")) {
             fail("The server redirected the secure request to an insecure address.");
         } else {
-            emit reply->redirectAllowed();
+            Q_EMIT reply->redirectAllowed();
         }
     });
     if (limits.maxBodyBytes > 0) {

@@ -2,6 +2,7 @@
 
 #include "Platform/Linux/LinuxApplication.hpp"
 #include "Platform/Linux/LinuxServices.hpp"
+#include "Platform/Linux/RaiseRequests.hpp"
 
 #include <climits>
 #include <cstdlib>
@@ -45,14 +46,17 @@ LinuxPlatform::LinuxPlatform()
       appleScriptRunner_(std::string(LinuxApplication::identifier) + ".applescript", true, 1),
       scripts_(std::string(LinuxApplication::identifier) + ".scripts", false, ThreadPoolRunner::unbounded),
       instances_(InstanceRegistry::defaultFolder(), LinuxApplication::identifier, "Velto"),
-      context_{executor_,       *clock_, *logging_, *fileSystem_, processes_,
-               userInitiated_,  shell_,  scripts_,  instances_,   configurationHome(*fileSystem_),
-               executablePath()},
+      context_{executor_,        *clock_,
+               *logging_,        *fileSystem_,
+               processes_,       userInitiated_,
+               shell_,           scripts_,
+               instances_,       configurationHome(*fileSystem_),
+               executablePath(), std::make_shared<RaiseRequests>()},
       application_(LinuxServices::makeApplication(context_)),
       userDefaults_(LinuxServices::makeUserDefaults(context_)),
       watcher_(LinuxServices::makeDirectoryWatcher(context_)),
       appleScript_(LinuxServices::makeAppleScript(context_)),
-      workspace_(LinuxServices::makeWorkspace(context_)),
+      workspace_(LinuxServices::makeWorkspace(context_, *bundles_)),
       windowList_(LinuxServices::makeWindowList(context_)),
       pasteboard_(LinuxServices::makePasteboard(context_)),
       keyEvents_(LinuxServices::makeKeyEvents(context_)), eventTap_(LinuxServices::makeEventTap(context_)),
@@ -67,7 +71,8 @@ LinuxPlatform::LinuxPlatform()
       http_(LinuxServices::makeHttp(context_)), screens_(LinuxServices::makeScreens(context_)),
       mainMenu_(LinuxServices::makeMainMenu(context_)),
       glyphRendering_(LinuxServices::makeGlyphRendering(context_)),
-      panelWindows_(LinuxServices::makePanelWindows(context_)) {}
+      panelWindows_(LinuxServices::makePanelWindows(context_)),
+      logindNotices_(LogindNotices::create(*workspace_)) {}
 
 LinuxPlatform::~LinuxPlatform() {
     // The runners join their threads when they go; a hung script or tool must not hold that up.

@@ -9,6 +9,7 @@
 #include "Platform/Linux/InstanceRegistry.hpp"
 #include "Platform/Linux/LinuxProcesses.hpp"
 #include "Platform/Linux/LinuxServiceContext.hpp"
+#include "Platform/Linux/LogindNotices.hpp"
 #include "Platform/Linux/QtExecutor.hpp"
 #include "Platform/Linux/ThreadPoolRunner.hpp"
 #include "Platform/Platform.hpp"
@@ -108,6 +109,8 @@ private:
     std::unique_ptr<MainMenu> mainMenu_;
     std::unique_ptr<GlyphRendering> glyphRendering_;
     std::unique_ptr<PanelWindows> panelWindows_;
+    // Wake and session notices from logind, told through the workspace; none without a system bus.
+    std::unique_ptr<LogindNotices> logindNotices_;
 };
 
 } // namespace velto

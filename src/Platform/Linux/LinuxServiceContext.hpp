@@ -9,12 +9,14 @@
 #include "Platform/FileSystem.hpp"
 #include "Platform/Logging.hpp"
 
+#include <memory>
 #include <string>
 
 namespace velto {
 
 class InstanceRegistry;
 class LinuxProcesses;
+class RaiseRequests;
 
 struct LinuxServiceContext {
     Executor& mainThread;
@@ -29,6 +31,9 @@ struct LinuxServiceContext {
     // $XDG_CONFIG_HOME (or ~/.config), and the program's own executable.
     std::string configurationHome;
     std::string executablePath;
+    // Shared by the window manager's workspace and windows: a raise asked of one is answered through the
+    // other.
+    std::shared_ptr<RaiseRequests> raises;
 };
 
 } // namespace velto

@@ -5,6 +5,9 @@
 #include "Platform/Linux/AbsentMainMenu.hpp"
 #include "Platform/Linux/BackendCandidate.hpp"
 #include "Platform/Linux/DismissingAlerts.hpp"
+#include "Platform/Linux/EwmhAccessibility.hpp"
+#include "Platform/Linux/EwmhWindowList.hpp"
+#include "Platform/Linux/EwmhWorkspace.hpp"
 #include "Platform/Linux/InotifyDirectoryWatcher.hpp"
 #include "Platform/Linux/JournalLogging.hpp"
 #include "Platform/Linux/LinuxApplication.hpp"
@@ -108,8 +111,17 @@ std::unique_ptr<AppleScriptService> LinuxServices::makeAppleScript(const LinuxSe
     return chooseBackend(context.logging, "automation scripts", candidates);
 }
 
-std::unique_ptr<Workspace> LinuxServices::makeWorkspace(const LinuxServiceContext& context) {
+std::unique_ptr<Workspace> LinuxServices::makeWorkspace(const LinuxServiceContext& context,
+                                                        const Bundles& bundles) {
     const std::vector<BackendCandidate<Workspace>> candidates = {
+        {"EWMH",
+         [&]() -> std::unique_ptr<Workspace> {
+             return EwmhWorkspace::create(context.mainThread,
+                                          std::make_unique<LinuxWorkspace>(context.mainThread, context.shell,
+                                                                           context.processes,
+                                                                           context.instances),
+                                          context.instances, bundles, context.raises);
+         }},
         {"Velto's instances and xdg-open",
          [&] {
              return std::make_unique<LinuxWorkspace>(context.mainThread, context.shell, context.processes,
@@ -121,6 +133,7 @@ std::unique_ptr<Workspace> LinuxServices::makeWorkspace(const LinuxServiceContex
 
 std::unique_ptr<WindowList> LinuxServices::makeWindowList(const LinuxServiceContext& context) {
     const std::vector<BackendCandidate<WindowList>> candidates = {
+        {"EWMH", [] { return EwmhWindowList::create(); }},
         {"unavailable", [] { return std::make_unique<UnavailableWindowList>(); }},
     };
     return chooseBackend(context.logging, "window list", candidates);
@@ -171,6 +184,7 @@ std::unique_ptr<KeyboardLayout> LinuxServices::makeKeyboardLayout(const LinuxSer
 
 std::unique_ptr<Accessibility> LinuxServices::makeAccessibility(const LinuxServiceContext& context) {
     const std::vector<BackendCandidate<Accessibility>> candidates = {
+        {"EWMH windows", [&] { return EwmhAccessibility::create(context.raises); }},
         {"untrusted", [] { return std::make_unique<UntrustedAccessibility>(); }},
     };
     return chooseBackend(context.logging, "accessibility", candidates);

@@ -21,7 +21,7 @@ std::unique_ptr<Application> makeApplication(const LinuxServiceContext& context)
 std::unique_ptr<UserDefaults> makeUserDefaults(const LinuxServiceContext& context);
 std::unique_ptr<DirectoryWatcher> makeDirectoryWatcher(const LinuxServiceContext& context);
 std::unique_ptr<AppleScriptService> makeAppleScript(const LinuxServiceContext& context);
-std::unique_ptr<Workspace> makeWorkspace(const LinuxServiceContext& context);
+std::unique_ptr<Workspace> makeWorkspace(const LinuxServiceContext& context, const Bundles& bundles);
 std::unique_ptr<WindowList> makeWindowList(const LinuxServiceContext& context);
 std::unique_ptr<Pasteboard> makePasteboard(const LinuxServiceContext& context);
 std::unique_ptr<KeyEvents> makeKeyEvents(const LinuxServiceContext& context);

@@ -13,6 +13,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <string>
+
 namespace velto {
 namespace {
 
@@ -92,12 +95,19 @@ TEST(LinuxServices, EachFactoryLogsItsChoiceThroughTheGivenLog) {
     ThreadPoolRunner shell("shell", false, 1);
     ThreadPoolRunner scripts("scripts", false, 1);
     InstanceRegistry instances(folder / "instances", "app.velto.Velto", "Velto");
-    LinuxServiceContext context{executor,        clock, logging, files,     processes,
-                                userInitiated,   shell, scripts, instances, folder / "config",
-                                "/usr/bin/velto"};
+    LinuxServiceContext context{executor,         clock,  logging, files,     processes,
+                                userInitiated,    shell,  scripts, instances, folder / "config",
+                                "/usr/bin/velto", nullptr};
 
+    // Without a display the window manager's list is not there to be had, whatever session runs the tests.
+    const char* display = std::getenv("DISPLAY");
+    const std::string savedDisplay = display ? display : "";
+    ::unsetenv("DISPLAY");
     auto tap = LinuxServices::makeEventTap(context);
     auto windows = LinuxServices::makeWindowList(context);
+    if (display) {
+        ::setenv("DISPLAY", savedDisplay.c_str(), 1);
+    }
     auto defaults = LinuxServices::makeUserDefaults(context);
     std::string reason;
     EXPECT_EQ(tap->create([](const TapEvent&) { return TapDecision{}; }, &reason), nullptr);
@@ -106,7 +116,8 @@ TEST(LinuxServices, EachFactoryLogsItsChoiceThroughTheGivenLog) {
     defaults->set("searchEngine", "duckDuckGo");
     EXPECT_TRUE(test::readFile(folder / "config/velto/app.velto.Velto.plist").has_value());
     EXPECT_EQ(logging.messages("platform"),
-              (std::vector<std::string>{"event tap: unavailable", "window list: unavailable",
+              (std::vector<std::string>{"event tap: unavailable",
+                                        "window list: unavailable (not on this desktop: EWMH)",
                                         "user defaults: property lists"}));
 }
 

@@ -315,5 +315,38 @@ TEST(LinuxBundlesDesktopEntries, EntriesBecomeInformationDictionaries) {
     EXPECT_EQ(bundles.infoDictionary(folder / "home/applications/missing.desktop"), std::nullopt);
 }
 
+TEST(LinuxBundlesDesktopEntries, SettingsPanelsAreThePanelEntriesAndPureSettingsTools) {
+    TemporaryFolder folder;
+    test::ScopedEnvironment home("XDG_DATA_HOME", folder.path());
+    test::ScopedEnvironment dirs("XDG_DATA_DIRS", folder / "none");
+    std::filesystem::create_directories(folder / "applications/kde");
+    auto entry = [&](const std::string& name, const std::string& rest) {
+        test::writeFile(folder / ("applications/" + name),
+                        "[Desktop Entry]\nType=Application\nName=" + name + "\nExec=true\n" + rest);
+    };
+    entry("gnome-display-panel.desktop", "NoDisplay=true\nX-GNOME-Settings-Panel=display\nCategories=GTK;\n");
+    entry("kde/kcm_mouse.desktop", "X-KDE-ServiceTypes=KService;KCModule;\n");
+    entry("xfce-display-settings.desktop",
+          "Categories=XFCE;GTK;Settings;DesktopSettings;X-XFCE-SettingsDialog;\n");
+    entry("printers.desktop", "Categories=Settings;System;HardwareSettings;\n");
+    entry("editor.desktop", "Categories=Utility;Settings;TextEditor;\n");
+    entry("gone-panel.desktop", "Hidden=true\nX-GNOME-Settings-Panel=gone\n");
+    entry("missing-panel.desktop", "TryExec=/nowhere/at/all\nX-GNOME-Settings-Panel=missing\n");
+    entry("plain.desktop", "Categories=Game;\n");
+
+    std::vector<std::string> names;
+    for (const auto& path : LinuxBundles().platformSettingsPanelPaths()) {
+        names.push_back(path.substr(folder.path().size() + 1));
+    }
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{
+                         "applications/gnome-display-panel.desktop", "applications/kde/kcm_mouse.desktop",
+                         "applications/printers.desktop", "applications/xfce-display-settings.desktop"}));
+    // A panel reads as a bundle with its desktop-file id, as applications do.
+    auto info = LinuxBundles().infoDictionary(folder / "applications/kde/kcm_mouse.desktop");
+    ASSERT_TRUE(info);
+    EXPECT_EQ(*info->at("CFBundleIdentifier").asString(), "kde-kcm_mouse");
+}
+
 } // namespace
 } // namespace velto

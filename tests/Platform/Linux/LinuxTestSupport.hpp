@@ -6,6 +6,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace velto::test {
 
@@ -31,6 +32,13 @@ public:
 private:
     std::string path_;
 };
+
+// Starts a program (an absolute path) with exactly this environment, its standard streams on /dev/null and
+// the given descriptors left open; its process identifier, 0 when it did not start.
+int spawnProcess(const std::vector<std::string>& arguments, const std::vector<std::string>& environment,
+                 const std::vector<int>& keepOpen = {});
+// SIGTERM, then SIGKILL when it has not ended within two seconds; reaps it.
+void stopProcess(int pid);
 
 // Test helpers on plain files.
 void writeFile(const std::string& path, const std::string& contents);
