@@ -142,6 +142,9 @@ TEST(PropertyListCodingXml, ReadsWhatOtherWritersWrite) {
             </data>
             <key>escaped</key><string>&lt;&amp;&#x263A;</string>
             <key>empty</key><string/>
+            <key>bell</key><string>a)"
+                                         "\x07"
+                                         R"(b</string>
         </dict>)");
     const auto value = PropertyListCoding::decode(document);
     ASSERT_TRUE(value);
@@ -156,6 +159,8 @@ TEST(PropertyListCodingXml, ReadsWhatOtherWritersWrite) {
                           {"data", PropertyData{{0x00, 0x01, 0x02, 0xff}}},
                           {"escaped", "<&\xE2\x98\xBA"},
                           {"empty", ""},
+                          {"bell", "a\x07"
+                                   "b"}, // a control character XML has no place for, as others write it
                       }));
 }
 
