@@ -1,5 +1,7 @@
 #include "Platform/Linux/LinuxLoginItems.hpp"
 
+#include "Base/Text.hpp"
+
 #include "Platform/Linux/PosixFiles.hpp"
 
 #include <cerrno>
@@ -20,7 +22,8 @@ std::string errorText(int error) {
 } // namespace
 
 std::optional<std::string> LinuxLoginItems::execValue(const std::string& executablePath) {
-    if (executablePath.empty()) {
+    // An entry's values are UTF-8: readers refuse or replace other bytes, so such a path could never run.
+    if (executablePath.empty() || !Text::isValidUtf8(executablePath)) {
         return std::nullopt;
     }
     // Inside double quotes the command line reserves " ` $ and \; a % would start a field code.

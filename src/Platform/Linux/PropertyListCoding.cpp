@@ -453,12 +453,67 @@ std::optional<PropertyData> parseData(std::string_view text) {
     return data;
 }
 
+// Other writers put control characters into texts as they are, which XML does not allow and expat refuses.
+// They are carried through the parse as the private-use characters U+E001 to U+E01F and put back in the
+// texts afterwards. A document that already holds those characters, or holds NUL bytes (UTF-16, or
+// nothing XML at all), is parsed as it is.
+constexpr char32_t controlCarrier = 0xE000;
+
+bool isBareControl(unsigned char c) {
+    return c != 0 && c < 0x20 && c != '\t' && c != '\n' && c != '\r';
+}
+
+std::optional<std::string> carryingControls(const std::string& bytes) {
+    if (std::none_of(bytes.begin(), bytes.end(),
+                     [](char c) { return isBareControl(static_cast<unsigned char>(c)); }) ||
+        bytes.find('\0') != std::string::npos) {
+        return std::nullopt;
+    }
+    for (std::size_t at = bytes.find("\xEE\x80"); at != std::string::npos;
+         at = bytes.find("\xEE\x80", at + 1)) {
+        if (at + 2 < bytes.size() && static_cast<unsigned char>(bytes[at + 2]) < 0xA0) {
+            return std::nullopt;
+        }
+    }
+    std::string carried;
+    carried.reserve(bytes.size() + bytes.size() / 8);
+    for (char c : bytes) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (isBareControl(byte)) {
+            carried += Text::fromCodePoint(controlCarrier + byte);
+        } else {
+            carried += c;
+        }
+    }
+    return carried;
+}
+
+void restoreControls(std::string& text) {
+    std::size_t out = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const auto third = i + 2 < text.size() ? static_cast<unsigned char>(text[i + 2]) : 0;
+        if (text[i] == '\xEE' && text[i + 1] == '\x80' && third >= 0x81 && third <= 0x9F) {
+            text[out++] = static_cast<char>(third - 0x80);
+            i += 2;
+        } else {
+            text[out++] = text[i];
+        }
+    }
+    text.resize(out);
+}
+
 class XmlReader {
 public:
-    explicit XmlReader(const std::string& bytes) : bytes_(bytes), budget_(bytes.size()) {}
+    explicit XmlReader(const std::string& bytes) : budget_(bytes.size()) {
+        if (auto carried = carryingControls(bytes)) {
+            carried_ = std::move(*carried);
+            carrying_ = true;
+        }
+        bytes_ = carrying_ ? &carried_ : &bytes;
+    }
 
     std::optional<PropertyValue> read() {
-        if (bytes_.size() > static_cast<std::size_t>(std::numeric_limits<int>::max())) {
+        if (bytes_->size() > static_cast<std::size_t>(std::numeric_limits<int>::max())) {
             return std::nullopt;
         }
         std::unique_ptr<XML_ParserStruct, decltype(&XML_ParserFree)> parser(XML_ParserCreate("UTF-8"),
@@ -473,19 +528,7 @@ public:
         // A list has no business declaring entities: refusing them closes the expansion attacks outright.
         XML_SetEntityDeclHandler(parser_, &XmlReader::onEntity);
         XML_SetSkippedEntityHandler(parser_, &XmlReader::onSkippedEntity);
-        // Other writers put raw control characters into strings, which XML 1.0 does not allow and expat
-        // refuses; they pass through the parse as stand-ins and come back in the text.
-        const std::string* input = &bytes_;
-        std::string substituted;
-        if (hasRawControl(bytes_)) {
-            if (bytes_.find(controlStandInPrefix) != std::string::npos) {
-                return std::nullopt;
-            }
-            substituted = withControlStandIns(bytes_);
-            input = &substituted;
-            restoresControls_ = true;
-        }
-        const auto status = XML_Parse(parser_, input->data(), static_cast<int>(input->size()), XML_TRUE);
+        const auto status = XML_Parse(parser_, bytes_->data(), static_cast<int>(bytes_->size()), XML_TRUE);
         if (status != XML_STATUS_OK || failed_ || !root_ || !frames_.empty()) {
             return std::nullopt;
         }
@@ -507,45 +550,6 @@ private:
         if (!failed_) {
             failed_ = true;
             XML_StopParser(parser_, XML_FALSE);
-        }
-    }
-
-    // U+10FF00 to U+10FF1F, private use beyond any name character, stand for the controls U+0000 to U+001F.
-    static constexpr std::string_view controlStandInPrefix = "\xF4\x8F\xBC";
-
-    static bool isRawControl(unsigned char c) { return c < 0x20 && c != '\t' && c != '\n' && c != '\r'; }
-
-    static bool hasRawControl(std::string_view bytes) {
-        return std::any_of(bytes.begin(), bytes.end(),
-                           [](char c) { return isRawControl(static_cast<unsigned char>(c)); });
-    }
-
-    static std::string withControlStandIns(std::string_view bytes) {
-        std::string out;
-        out.reserve(bytes.size() + 16);
-        for (char c : bytes) {
-            const auto byte = static_cast<unsigned char>(c);
-            if (isRawControl(byte)) {
-                out.append(controlStandInPrefix);
-                out.push_back(static_cast<char>(0x80 + byte));
-            } else {
-                out.push_back(c);
-            }
-        }
-        return out;
-    }
-
-    static void appendRestoringControls(std::string& out, std::string_view text) {
-        std::size_t i = 0;
-        while (i < text.size()) {
-            const auto at = text.find(controlStandInPrefix, i);
-            if (at == std::string_view::npos || at + 3 >= text.size()) {
-                out.append(text.substr(i));
-                return;
-            }
-            out.append(text.substr(i, at - i));
-            out.push_back(static_cast<char>(static_cast<unsigned char>(text[at + 3]) - 0x80));
-            i = at + 4;
         }
     }
 
@@ -625,11 +629,7 @@ private:
                 fail();
                 return;
             }
-            if (restoresControls_) {
-                appendRestoringControls(frame.text, text);
-            } else {
-                frame.text.append(text);
-            }
+            frame.text.append(text);
         } else if (!trimmed(text).empty()) {
             fail();
         }
@@ -645,6 +645,9 @@ private:
             return std::move(frame.container);
         case Kind::key:
         case Kind::string:
+            if (carrying_) {
+                restoreControls(frame.text);
+            }
             return PropertyValue(std::move(frame.text));
         case Kind::integer:
             if (auto value = parseInteger(frame.text)) {
@@ -715,13 +718,14 @@ private:
         parent.key.reset();
     }
 
-    const std::string& bytes_;
+    const std::string* bytes_ = nullptr;
+    std::string carried_;
+    bool carrying_ = false;
     Budget budget_;
     XML_Parser parser_ = nullptr;
     std::vector<Frame> frames_;
     std::optional<PropertyValue> root_;
     bool failed_ = false;
-    bool restoresControls_ = false;
 };
 
 // --- Writing --------------------------------------------------------------------------------------------

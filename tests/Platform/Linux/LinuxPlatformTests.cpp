@@ -47,6 +47,7 @@ TEST(LinuxLoginItems, TheExecutablePathCannotBecomeAnotherCommand) {
         {"/x/back\\slash", "\"/x/back\\\\\\\\slash\""},
         {"/x/100%/velto %u", "\"/x/100%%/velto %%u\""},
         {"/x/line\nbreak", std::nullopt},
+        {"/x/not \x8b UTF-8", std::nullopt}, // found by fuzzing: no entry reader would give it back
         {"", std::nullopt},
     };
     for (const auto& c : cases) {

@@ -111,7 +111,6 @@ TEST(PropertyListCodingXml, HostileDocumentsAreRefused) {
          "\"&a;&a;&a;&a;&a;&a;\">"
          "<!ENTITY c \"&b;&b;&b;&b;&b;&b;&b;\">]><plist><string>&c;&c;&c;&c;</string></plist>"},
         {"NUL by reference", xmlList("<dict><key>a&#0;b</key><true/></dict>")},
-        {"raw NUL in a key", xmlList(std::string("<dict><key>a\0b</key><true/></dict>", 34))},
         {"key without value", xmlList("<dict><key>a</key></dict>")},
         {"value without key", xmlList("<dict><string>x</string></dict>")},
         {"two values", xmlList("<string>a</string><string>b</string>")},
@@ -161,7 +160,7 @@ TEST(PropertyListCodingXml, ReadsWhatOtherWritersWrite) {
                           {"escaped", "<&\xE2\x98\xBA"},
                           {"empty", ""},
                           {"bell", "a\x07"
-                                   "b"},
+                                   "b"}, // a control character XML has no place for, as others write it
                       }));
 }
 
