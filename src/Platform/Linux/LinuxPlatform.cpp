@@ -42,8 +42,12 @@ LinuxPlatform::LinuxPlatform()
       userDefaults_(std::make_unique<LinuxUserDefaults>(configurationHome(fileSystem_) + "/velto",
                                                         LinuxApplication::identifier)),
       workspace_(executor_, shell_, processes_, instances_), alerts_(executor_),
-      loginItems_(std::make_unique<LinuxLoginItems>(configurationHome(fileSystem_) + "/autostart",
-                                                    executablePath())) {}
+      loginItems_(
+          std::make_unique<LinuxLoginItems>(configurationHome(fileSystem_) + "/autostart", executablePath())),
+      wifi_(std::make_unique<UnavailableWiFi>()),
+      sessionControl_(std::make_unique<UnavailableSessionControl>(executor_)),
+      appearance_(std::make_unique<UnavailableAppearance>(executor_)),
+      housekeeping_(std::make_unique<UnavailableHousekeeping>(executor_)) {}
 
 LinuxPlatform::~LinuxPlatform() {
     // The runners join their threads when they go; a hung script or tool must not hold that up.

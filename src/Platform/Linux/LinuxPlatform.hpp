@@ -22,6 +22,9 @@
 #include "Platform/Linux/LinuxWorkspace.hpp"
 #include "Platform/Linux/QtExecutor.hpp"
 #include "Platform/Linux/ThreadPoolRunner.hpp"
+#include "Platform/Linux/UnavailableAppearance.hpp"
+#include "Platform/Linux/UnavailableHousekeeping.hpp"
+#include "Platform/Linux/UnavailableSessionControl.hpp"
 #include "Platform/Platform.hpp"
 
 #include <memory>
@@ -65,7 +68,7 @@ public:
     UserNotifications& userNotifications() override { return notifications_; }
     LoginItems& loginItems() override { return *loginItems_; }
     AudioDevices& audioDevices() override { return audio_; }
-    WiFi& wifi() override { return wifi_; }
+    WiFi& wifi() override { return *wifi_; }
     SystemServices& systemServices() override { return systemServices_; }
     Http& http() override { return http_; }
     LocaleService& locale() override { return locale_; }
@@ -73,6 +76,9 @@ public:
     MainMenu& mainMenu() override { return mainMenu_; }
     Logging& logging() override { return logging_; }
     GlyphRendering& glyphRendering() override { return glyphRendering_; }
+    SessionControl& sessionControl() override { return *sessionControl_; }
+    Appearance& appearance() override { return *appearance_; }
+    Housekeeping& housekeeping() override { return *housekeeping_; }
 
 private:
     // In this order on purpose: what the runners' tasks use comes first, so it is destroyed after them.
@@ -106,12 +112,15 @@ private:
     LinuxUserNotifications notifications_;
     std::unique_ptr<LinuxLoginItems> loginItems_;
     UnavailableAudioDevices audio_;
-    UnavailableWiFi wifi_;
+    std::unique_ptr<WiFi> wifi_;
     UnavailableSystemServices systemServices_;
     LinuxHttp http_;
     LinuxScreens screens_;
     AbsentMainMenu mainMenu_;
     SingleGlyphRendering glyphRendering_;
+    std::unique_ptr<SessionControl> sessionControl_;
+    std::unique_ptr<Appearance> appearance_;
+    std::unique_ptr<Housekeeping> housekeeping_;
 };
 
 } // namespace velto

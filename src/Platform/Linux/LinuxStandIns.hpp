@@ -115,6 +115,9 @@ public:
 class UnavailableWiFi final : public WiFi {
 public:
     std::optional<WiFiInterface> defaultInterface() const override { return std::nullopt; }
+    void setPowered(bool, ServiceCompletion completion) override {
+        answerLater(platform().executor(), ServiceOutcome::unavailable, std::move(completion));
+    }
 };
 
 class UnavailableSystemServices final : public SystemServices {

@@ -5,9 +5,12 @@
 
 #include "Platform/Platform.hpp"
 #include "Platform/Sim/SimAccessibility.hpp"
+#include "Platform/Sim/SimAppearance.hpp"
 #include "Platform/Sim/SimExecutor.hpp"
 #include "Platform/Sim/SimFileSystem.hpp"
+#include "Platform/Sim/SimHousekeeping.hpp"
 #include "Platform/Sim/SimServices.hpp"
+#include "Platform/Sim/SimSessionControl.hpp"
 #include "Platform/Sim/SimTaskRunner.hpp"
 #include "Platform/Sim/SimUserDefaults.hpp"
 #include "Platform/Sim/SimWorkspace.hpp"
@@ -52,6 +55,9 @@ public:
     SimMainMenu& mainMenu() override { return mainMenu_; }
     SimLogging& logging() override { return logging_; }
     SimGlyphRendering& glyphRendering() override { return glyphRendering_; }
+    SimSessionControl& sessionControl() override { return sessionControl_; }
+    SimAppearance& appearance() override { return appearance_; }
+    SimHousekeeping& housekeeping() override { return housekeeping_; }
 
     SimTaskRunner& simRunner(RunnerKind kind);
     // Makes every runner run its tasks as they are posted.
@@ -97,6 +103,9 @@ private:
     SimMainMenu mainMenu_;
     SimLogging logging_;
     SimGlyphRendering glyphRendering_;
+    SimSessionControl sessionControl_;
+    SimAppearance appearance_;
+    SimHousekeeping housekeeping_;
 };
 
 } // namespace velto

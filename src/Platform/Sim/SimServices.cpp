@@ -1,6 +1,7 @@
 #include "Platform/Sim/SimServices.hpp"
 
 #include "Base/Text.hpp"
+#include "Platform/Sim/SimToolRuns.hpp"
 
 namespace velto {
 
@@ -538,6 +539,17 @@ bool SimAudioDevices::setMuted(AudioDeviceID device, bool muted) {
     }
     d->muted = muted;
     return true;
+}
+
+// --- SimWiFi -------------------------------------------------------------------------------------------
+
+void SimWiFi::setPowered(bool on, ServiceCompletion completion) {
+    if (!interface || !interface->name) {
+        SimToolRuns::answerLater(ServiceOutcome::unavailable, std::move(completion));
+        return;
+    }
+    SimToolRuns::runTool("/usr/sbin/networksetup", {"-setairportpower", *interface->name, on ? "on" : "off"},
+                         std::move(completion));
 }
 
 // --- SimSystemServices ----------------------------------------------------------------------------------
