@@ -4,6 +4,7 @@
 
 #include "App/AppDelegate.hpp"
 #include "Platform/Linux/LinuxPlatform.hpp"
+#include "UI/AlertDialog.hpp"
 
 #include <QApplication>
 #include <QSocketNotifier>
@@ -59,6 +60,9 @@ int main(int argc, char** argv) {
         velto::LinuxPlatform platform;
         velto::Platform::install(&platform);
         platform.registerInstance();
+        platform.setAlertPresenter([](const velto::AlertRequest& request, std::function<void(int)> answer) {
+            velto::AlertDialog::present(request, std::move(answer));
+        });
         {
             velto::AppDelegate delegate;
             QTimer::singleShot(0, &app, [&delegate] { delegate.applicationDidFinishLaunching(); });

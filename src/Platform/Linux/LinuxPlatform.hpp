@@ -8,6 +8,7 @@
 #include "Platform/Linux/InotifyDirectoryWatcher.hpp"
 #include "Platform/Linux/InstanceRegistry.hpp"
 #include "Platform/Linux/JournalLogging.hpp"
+#include "Platform/Linux/LinuxAlerts.hpp"
 #include "Platform/Linux/LinuxBundles.hpp"
 #include "Platform/Linux/LinuxFileSystem.hpp"
 #include "Platform/Linux/LinuxHttp.hpp"
@@ -44,6 +45,9 @@ public:
 
     // $XDG_CONFIG_HOME when it is an absolute path, else ~/.config.
     static std::string configurationHome(const FileSystem& files);
+
+    // The views' dialog for alerts; without one every alert answers dismissed.
+    void setAlertPresenter(LinuxAlerts::Presenter presenter) { alerts_.setPresenter(std::move(presenter)); }
 
     Executor& executor() override { return executor_; }
     TaskRunner& runner(RunnerKind kind) override;
@@ -108,7 +112,7 @@ private:
     UnknownInputMonitoring inputMonitoring_;
     USKeyboardLayout keyboardLayout_;
     UntrustedAccessibility accessibility_;
-    DismissingAlerts alerts_;
+    LinuxAlerts alerts_;
     LinuxUserNotifications notifications_;
     std::unique_ptr<LinuxLoginItems> loginItems_;
     UnavailableAudioDevices audio_;
