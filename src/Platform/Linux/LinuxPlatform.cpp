@@ -44,10 +44,21 @@ LinuxPlatform::LinuxPlatform()
       workspace_(executor_, shell_, processes_, instances_), alerts_(executor_),
       loginItems_(
           std::make_unique<LinuxLoginItems>(configurationHome(fileSystem_) + "/autostart", executablePath())),
-      wifi_(std::make_unique<UnavailableWiFi>()),
-      sessionControl_(std::make_unique<UnavailableSessionControl>(executor_)),
-      appearance_(std::make_unique<UnavailableAppearance>(executor_)),
-      housekeeping_(std::make_unique<UnavailableHousekeeping>(executor_)) {}
+      housekeeping_(
+          LinuxHousekeeping::create(fileSystem_.applicationSupportDirectory(), userInitiated_, executor_)) {
+    sessionControl_ = LinuxSessionControl::create();
+    if (!sessionControl_) {
+        sessionControl_ = std::make_unique<UnavailableSessionControl>(executor_);
+    }
+    appearance_ = LinuxAppearance::create(executor_);
+    if (!appearance_) {
+        appearance_ = std::make_unique<UnavailableAppearance>(executor_);
+    }
+    wifi_ = NetworkManagerWiFi::create();
+    if (!wifi_) {
+        wifi_ = std::make_unique<UnavailableWiFi>();
+    }
+}
 
 LinuxPlatform::~LinuxPlatform() {
     // The runners join their threads when they go; a hung script or tool must not hold that up.
