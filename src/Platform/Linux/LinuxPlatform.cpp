@@ -54,6 +54,10 @@ LinuxPlatform::LinuxPlatform()
     if (!appearance_) {
         appearance_ = std::make_unique<UnavailableAppearance>(executor_);
     }
+    systemServices_ = LinuxSystemServices::create();
+    if (!systemServices_) {
+        systemServices_ = std::make_unique<UnavailableSystemServices>();
+    }
     wifi_ = NetworkManagerWiFi::create();
     if (!wifi_) {
         wifi_ = std::make_unique<UnavailableWiFi>();

@@ -21,6 +21,7 @@
 #include "Platform/Linux/LinuxScreens.hpp"
 #include "Platform/Linux/LinuxSessionControl.hpp"
 #include "Platform/Linux/LinuxStandIns.hpp"
+#include "Platform/Linux/LinuxSystemServices.hpp"
 #include "Platform/Linux/LinuxUserDefaults.hpp"
 #include "Platform/Linux/LinuxUserNotifications.hpp"
 #include "Platform/Linux/LinuxWorkspace.hpp"
@@ -77,7 +78,7 @@ public:
     LoginItems& loginItems() override { return *loginItems_; }
     AudioDevices& audioDevices() override { return audio_; }
     WiFi& wifi() override { return *wifi_; }
-    SystemServices& systemServices() override { return systemServices_; }
+    SystemServices& systemServices() override { return *systemServices_; }
     Http& http() override { return http_; }
     LocaleService& locale() override { return locale_; }
     Screens& screens() override { return screens_; }
@@ -121,7 +122,7 @@ private:
     std::unique_ptr<LinuxLoginItems> loginItems_;
     UnavailableAudioDevices audio_;
     std::unique_ptr<WiFi> wifi_;
-    UnavailableSystemServices systemServices_;
+    std::unique_ptr<SystemServices> systemServices_;
     LinuxHttp http_;
     LinuxScreens screens_;
     AbsentMainMenu mainMenu_;

@@ -10,6 +10,7 @@
 
 #include "Platform/Linux/DBusTestServices.hpp"
 #include "Platform/Linux/LinuxAppearance.hpp"
+#include "Platform/Linux/LinuxSystemServices.hpp"
 #include "Platform/Linux/LinuxTestSupport.hpp"
 #include "Platform/Linux/NetworkManagerWiFi.hpp"
 
@@ -43,6 +44,9 @@ const char* schemas = R"(<schemalist>
     <value nick="prefer-light" value="2"/></enum>
   <schema id="org.gnome.desktop.interface" path="/org/gnome/desktop/interface/">
     <key name="color-scheme" enum="test.color-scheme"><default>'default'</default></key>
+  </schema>
+  <schema id="org.gnome.settings-daemon.plugins.color" path="/org/gnome/settings-daemon/plugins/color/">
+    <key name="night-light-enabled" type="b"><default>false</default></key>
   </schema>
   <schema id="org.gtk.Settings.FileChooser" path="/org/gtk/settings/file-chooser/">
     <key name="show-hidden" type="b"><default>false</default></key>
@@ -178,6 +182,66 @@ TEST(LinuxAppearanceTest, ADesktopWithoutTheSchemasAnswersUnavailable) {
               std::optional<ServiceOutcome>(ServiceOutcome::unavailable));
     EXPECT_EQ(awaitOutcome(sim, [&](ServiceCompletion c) { appearance.toggleHiddenFiles(std::move(c)); }),
               std::optional<ServiceOutcome>(ServiceOutcome::unavailable));
+    g_object_unref(store);
+    g_settings_schema_source_unref(source);
+}
+
+TEST(LinuxSystemServicesTest, LockBluetoothAndNightLightThroughTheirServices) {
+    TemporaryFolder folder;
+    GSettingsSchemaSource* source = testSchemas(folder);
+    ASSERT_NE(source, nullptr);
+    GSettingsBackend* store = g_memory_settings_backend_new();
+    PrivateBus bus;
+    DBusMock login(bus, true, {"--template", "logind"});
+    DBusMock bluetooth(bus, true, {"--template", "bluez5"});
+    auto test = bus.connect();
+    auto add = QDBusMessage::createMethodCall("org.bluez", "/", "org.bluez.Mock", "AddAdapter");
+    add << QString("hci0") << QString("my-computer");
+    const auto added = test.call(add);
+    ASSERT_EQ(added.type(), QDBusMessage::ReplyMessage) << added.errorMessage().toStdString();
+
+    ScopedEnvironment session("XDG_SESSION_ID", std::string("c2"));
+    {
+        LinuxSystemServices services(bus.connect(), source, store);
+        ASSERT_TRUE(processEventsUntil([&] { return services.isCurrent(); }));
+        EXPECT_TRUE(services.hasLockScreen());
+        EXPECT_TRUE(services.lockScreen());
+        EXPECT_TRUE(processEventsUntil([&] { return !login.calls().empty(); }));
+        EXPECT_EQ(login.calls(), (std::vector<std::string>{"LockSession \"c2\""}));
+
+        ASSERT_TRUE(services.hasBluetoothPower());
+        EXPECT_EQ(services.isBluetoothPoweredOn(), std::optional<bool>(true));
+        EXPECT_TRUE(services.setBluetoothPower(false));
+        EXPECT_TRUE(processEventsUntil(
+            [&] { return services.isBluetoothPoweredOn() == std::optional<bool>(false); }));
+
+        ASSERT_TRUE(services.hasNightShift());
+        EXPECT_EQ(services.isNightShiftEnabled(), std::optional<bool>(false));
+        EXPECT_TRUE(services.setNightShiftEnabled(true));
+        EXPECT_EQ(stored(source, store, "org.gnome.settings-daemon.plugins.color", "night-light-enabled"),
+                  "true");
+        EXPECT_EQ(services.isNightShiftEnabled(), std::optional<bool>(true));
+    }
+    {
+        // Neither service on the bus, no night-light schema: every function answers that it is missing.
+        PrivateBus empty;
+        TemporaryFolder none;
+        writeFile(none / "other.gschema.xml",
+                  "<schemalist><schema id=\"test.other\" path=\"/test/other/\"><key name=\"x\" type=\"b\">"
+                  "<default>false</default></key></schema></schemalist>");
+        ASSERT_EQ(std::system(("/usr/bin/glib-compile-schemas " + none.path()).c_str()), 0);
+        GSettingsSchemaSource* other =
+            g_settings_schema_source_new_from_directory(none.path().c_str(), nullptr, FALSE, nullptr);
+        LinuxSystemServices services(empty.connect(), other, store);
+        ASSERT_TRUE(processEventsUntil([&] { return services.isCurrent(); }));
+        EXPECT_FALSE(services.hasLockScreen());
+        EXPECT_FALSE(services.lockScreen());
+        EXPECT_FALSE(services.hasBluetoothPower());
+        EXPECT_FALSE(services.setBluetoothPower(true));
+        EXPECT_FALSE(services.hasNightShift());
+        EXPECT_EQ(services.isNightShiftEnabled(), std::nullopt);
+        g_settings_schema_source_unref(other);
+    }
     g_object_unref(store);
     g_settings_schema_source_unref(source);
 }
