@@ -27,6 +27,7 @@
 #include "Platform/Linux/LinuxWorkspace.hpp"
 #include "Platform/Linux/NetworkManagerWiFi.hpp"
 #include "Platform/Linux/QtExecutor.hpp"
+#include "Platform/Linux/QtGlyphRendering.hpp"
 #include "Platform/Linux/ThreadPoolRunner.hpp"
 #include "Platform/Linux/UnavailableAppearance.hpp"
 #include "Platform/Linux/UnavailableHousekeeping.hpp"
@@ -126,7 +127,7 @@ private:
     LinuxHttp http_;
     LinuxScreens screens_;
     AbsentMainMenu mainMenu_;
-    SingleGlyphRendering glyphRendering_;
+    QtGlyphRendering glyphRendering_;
     std::unique_ptr<SessionControl> sessionControl_;
     std::unique_ptr<Appearance> appearance_;
     std::unique_ptr<Housekeeping> housekeeping_;
