@@ -16,6 +16,13 @@ enum class ServiceOutcome {
 // Runs once, on the main thread, after the request ended.
 using ServiceCompletion = std::function<void(ServiceOutcome)>;
 
+// Calls the completion, when there is one.
+inline void complete(const ServiceCompletion& completion, ServiceOutcome outcome) {
+    if (completion) {
+        completion(outcome);
+    }
+}
+
 // Answers on the main thread after the caller has returned, as a service in another process would.
 inline void answerLater(Executor& mainThread, ServiceOutcome outcome, ServiceCompletion completion) {
     if (completion) {

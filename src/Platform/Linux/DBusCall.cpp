@@ -42,6 +42,13 @@ bool isMissing(const QDBusMessage& reply) {
     }
 }
 
+ServiceOutcome outcomeOf(const QDBusMessage& reply) {
+    if (reply.type() != QDBusMessage::ErrorMessage) {
+        return ServiceOutcome::done;
+    }
+    return isMissing(reply) ? ServiceOutcome::unavailable : ServiceOutcome::failed;
+}
+
 QVariant firstArgument(const QDBusMessage& reply) {
     if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty()) {
         return {};

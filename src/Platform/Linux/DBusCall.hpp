@@ -2,6 +2,8 @@
 // Asynchronous D-Bus calls for the desktop services: the reply, or the error that stands for it, is handed
 // to a callback on the main thread; the call never blocks. Main thread only.
 
+#include "Platform/ServiceOutcome.hpp"
+
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QVariantList>
@@ -23,6 +25,9 @@ void send(QObject* context, const QDBusConnection& bus, const QDBusMessage& call
 // Whether an error reply means nobody offers the service, object, interface or method here (as opposed to
 // a service that refused the request).
 bool isMissing(const QDBusMessage& reply);
+
+// done for a reply, unavailable when nobody offers the call here, failed when the service refused it.
+ServiceOutcome outcomeOf(const QDBusMessage& reply);
 
 // The first argument of a reply, unwrapped from its variant when it has one.
 QVariant firstArgument(const QDBusMessage& reply);

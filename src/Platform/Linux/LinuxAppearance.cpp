@@ -10,16 +10,6 @@
 
 namespace velto {
 
-namespace {
-
-void finish(const ServiceCompletion& completion, ServiceOutcome outcome) {
-    if (completion) {
-        completion(outcome);
-    }
-}
-
-} // namespace
-
 struct LinuxAppearance::State {
     QDBusConnection sessionBus;
     GSettingsSchemaSource* schemas = nullptr;
@@ -99,7 +89,7 @@ void LinuxAppearance::toggleDarkMode(ServiceCompletion completion) {
                    [state, completion = std::move(completion)](const QDBusMessage& reply) {
                        GSettings* settings = state->open(interfaceSchema, "color-scheme");
                        if (!settings) {
-                           finish(completion, ServiceOutcome::unavailable);
+                           complete(completion, ServiceOutcome::unavailable);
                            return;
                        }
                        bool dark = false;
@@ -115,7 +105,7 @@ void LinuxAppearance::toggleDarkMode(ServiceCompletion completion) {
                            g_settings_set_string(settings, "color-scheme", dark ? "default" : "prefer-dark");
                        g_settings_sync();
                        g_object_unref(settings);
-                       finish(completion, written ? ServiceOutcome::done : ServiceOutcome::failed);
+                       complete(completion, written ? ServiceOutcome::done : ServiceOutcome::failed);
                    });
 }
 

@@ -23,19 +23,6 @@ using ManagedObjects = QMap<QDBusObjectPath, InterfaceMap>;
 constexpr const char* udisks = "org.freedesktop.UDisks2";
 constexpr const char* fileManager = "org.gnome.Nautilus";
 
-void finish(const ServiceCompletion& completion, ServiceOutcome outcome) {
-    if (completion) {
-        completion(outcome);
-    }
-}
-
-ServiceOutcome outcomeOf(const QDBusMessage& reply) {
-    if (reply.type() != QDBusMessage::ErrorMessage) {
-        return ServiceOutcome::done;
-    }
-    return DBusCall::isMissing(reply) ? ServiceOutcome::unavailable : ServiceOutcome::failed;
-}
-
 // One drive to eject, with the mounted file systems on it.
 struct Drive {
     QString path;
@@ -131,8 +118,8 @@ void LinuxHousekeeping::emptyTrash(ServiceCompletion completion) {
             return TrashFolders::empty(
                 TrashFolders::existing(trash.homeTrash, trash.volumeTops(), trash.uid));
         },
-        [completion = std::move(completion)](bool complete) {
-            finish(completion, complete ? ServiceOutcome::done : ServiceOutcome::failed);
+        [completion = std::move(completion)](bool emptied) {
+            complete(completion, emptied ? ServiceOutcome::done : ServiceOutcome::failed);
         });
 }
 
@@ -143,20 +130,20 @@ void LinuxHousekeeping::ejectAllDisks(ServiceCompletion completion) {
                          "GetManagedObjects"),
         [this, completion = std::move(completion)](const QDBusMessage& reply) mutable {
             if (reply.type() == QDBusMessage::ErrorMessage || reply.arguments().isEmpty()) {
-                finish(completion, outcomeOf(reply));
+                complete(completion, DBusCall::outcomeOf(reply));
                 return;
             }
             ManagedObjects objects;
             reply.arguments().first().value<QDBusArgument>() >> objects;
             const auto drives = removableDrives(objects);
             if (drives.empty()) {
-                finish(completion, ServiceOutcome::done);
+                complete(completion, ServiceOutcome::done);
                 return;
             }
             auto all = std::make_shared<Batch>();
             all->waiting = drives.size();
             all->done = [completion = std::move(completion)](bool ok) {
-                finish(completion, ok ? ServiceOutcome::done : ServiceOutcome::failed);
+                complete(completion, ok ? ServiceOutcome::done : ServiceOutcome::failed);
             };
             for (const auto& drive : drives) {
                 // Every file system of the drive is unmounted before the drive is ejected or powered off.
@@ -193,7 +180,7 @@ void LinuxHousekeeping::restartFileManager(ServiceCompletion completion) {
                                     "ActivateAction", {QString("quit"), QVariantList(), QVariantMap()}),
                    [this, completion = std::move(completion)](const QDBusMessage& quit) mutable {
                        if (quit.type() == QDBusMessage::ErrorMessage) {
-                           finish(completion, outcomeOf(quit));
+                           complete(completion, DBusCall::outcomeOf(quit));
                            return;
                        }
                        DBusCall::send(context_.get(), sessionBus_,
@@ -201,9 +188,9 @@ void LinuxHousekeeping::restartFileManager(ServiceCompletion completion) {
                                                        "org.freedesktop.DBus", "StartServiceByName",
                                                        {QString(fileManager), 0u}),
                                       [completion = std::move(completion)](const QDBusMessage& start) {
-                                          finish(completion, start.type() == QDBusMessage::ErrorMessage
-                                                                 ? ServiceOutcome::failed
-                                                                 : ServiceOutcome::done);
+                                          complete(completion, start.type() == QDBusMessage::ErrorMessage
+                                                                   ? ServiceOutcome::failed
+                                                                   : ServiceOutcome::done);
                                       });
                    });
 }
@@ -217,7 +204,7 @@ void LinuxHousekeeping::flushDNS(ServiceCompletion completion) {
                    DBusCall::method("org.freedesktop.resolve1", "/org/freedesktop/resolve1",
                                     "org.freedesktop.resolve1.Manager", "FlushCaches"),
                    [completion = std::move(completion)](const QDBusMessage& reply) {
-                       finish(completion, outcomeOf(reply));
+                       complete(completion, DBusCall::outcomeOf(reply));
                    });
 }
 

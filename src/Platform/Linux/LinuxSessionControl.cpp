@@ -16,19 +16,6 @@ constexpr const char* logind = "org.freedesktop.login1";
 constexpr const char* logindPath = "/org/freedesktop/login1";
 constexpr const char* logindManager = "org.freedesktop.login1.Manager";
 
-void finish(const ServiceCompletion& completion, ServiceOutcome outcome) {
-    if (completion) {
-        completion(outcome);
-    }
-}
-
-ServiceOutcome outcomeOf(const QDBusMessage& reply) {
-    if (reply.type() != QDBusMessage::ErrorMessage) {
-        return ServiceOutcome::done;
-    }
-    return DBusCall::isMissing(reply) ? ServiceOutcome::unavailable : ServiceOutcome::failed;
-}
-
 // This process's login session as logind names it; "" asks logind for the caller's own.
 QString currentSession() {
     const char* id = std::getenv("XDG_SESSION_ID");
@@ -67,9 +54,10 @@ void LinuxSessionControl::askThenCall(const char* question, const char* action,
             // "challenge": allowed once the user authorizes it, which logind asks for itself.
             const QString can = DBusCall::firstArgument(answer).toString();
             if (can != QLatin1String("yes") && can != QLatin1String("challenge")) {
-                finish(completion, answer.type() == QDBusMessage::ErrorMessage && !DBusCall::isMissing(answer)
-                                       ? ServiceOutcome::failed
-                                       : ServiceOutcome::unavailable);
+                complete(completion,
+                         answer.type() == QDBusMessage::ErrorMessage && !DBusCall::isMissing(answer)
+                             ? ServiceOutcome::failed
+                             : ServiceOutcome::unavailable);
                 return;
             }
             const bool interactive = can == QLatin1String("challenge");
@@ -77,7 +65,7 @@ void LinuxSessionControl::askThenCall(const char* question, const char* action,
             call << interactive;
             DBusCall::send(context_.get(), systemBus_, call,
                            [completion = std::move(completion)](const QDBusMessage& reply) {
-                               finish(completion, outcomeOf(reply));
+                               complete(completion, DBusCall::outcomeOf(reply));
                            });
         });
 }
@@ -100,14 +88,14 @@ void LinuxSessionControl::startScreenSaver(ServiceCompletion completion) {
                                     "org.freedesktop.ScreenSaver", "SetActive", {true}),
                    [this, completion = std::move(completion)](const QDBusMessage& reply) mutable {
                        if (!DBusCall::isMissing(reply)) {
-                           finish(completion, outcomeOf(reply));
+                           complete(completion, DBusCall::outcomeOf(reply));
                            return;
                        }
                        DBusCall::send(context_.get(), sessionBus_,
                                       DBusCall::method("org.gnome.ScreenSaver", "/org/gnome/ScreenSaver",
                                                        "org.gnome.ScreenSaver", "SetActive", {true}),
                                       [completion = std::move(completion)](const QDBusMessage& gnome) {
-                                          finish(completion, outcomeOf(gnome));
+                                          complete(completion, DBusCall::outcomeOf(gnome));
                                       });
                    });
 }
@@ -119,7 +107,7 @@ void LinuxSessionControl::logOut(ServiceCompletion completion) {
                                     "org.gnome.SessionManager", "Logout", {QVariant::fromValue(1u)}),
                    [this, completion = std::move(completion)](const QDBusMessage& gnome) mutable {
                        if (!DBusCall::isMissing(gnome)) {
-                           finish(completion, outcomeOf(gnome));
+                           complete(completion, DBusCall::outcomeOf(gnome));
                            return;
                        }
                        // confirm 0 (no dialog), type 0 (log out), mode 0 (when ready).
@@ -129,7 +117,7 @@ void LinuxSessionControl::logOut(ServiceCompletion completion) {
                                             "logout", {0, 0, 0}),
                            [this, completion = std::move(completion)](const QDBusMessage& kde) mutable {
                                if (!DBusCall::isMissing(kde)) {
-                                   finish(completion, outcomeOf(kde));
+                                   complete(completion, DBusCall::outcomeOf(kde));
                                    return;
                                }
                                logOutThroughLogind(std::move(completion));
@@ -147,7 +135,7 @@ void LinuxSessionControl::logOutThroughLogind(ServiceCompletion completion) {
     DBusCall::send(context_.get(), systemBus_,
                    DBusCall::method(logind, logindPath, logindManager, "TerminateSession", {session}),
                    [completion = std::move(completion)](const QDBusMessage& reply) {
-                       finish(completion, outcomeOf(reply));
+                       complete(completion, DBusCall::outcomeOf(reply));
                    });
 }
 

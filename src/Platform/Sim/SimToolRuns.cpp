@@ -6,26 +6,16 @@
 
 namespace velto::SimToolRuns {
 
-namespace {
-
-void finish(const ServiceCompletion& completion, ServiceOutcome outcome) {
-    if (completion) {
-        completion(outcome);
-    }
-}
-
-} // namespace
-
 void runTool(const std::string& path, const std::vector<std::string>& arguments,
              ServiceCompletion completion) {
     Shell::run(path, arguments, [completion = std::move(completion)](Shell::Result result) {
-        finish(completion, result.status == 0 ? ServiceOutcome::done : ServiceOutcome::failed);
+        complete(completion, result.status == 0 ? ServiceOutcome::done : ServiceOutcome::failed);
     });
 }
 
 void runScript(const std::string& source, ServiceCompletion completion) {
     AppleScript::run(source, [completion = std::move(completion)](std::optional<std::string> result) {
-        finish(completion, result ? ServiceOutcome::done : ServiceOutcome::failed);
+        complete(completion, result ? ServiceOutcome::done : ServiceOutcome::failed);
     });
 }
 
