@@ -1,8 +1,6 @@
 #include "Commands/SystemActions.hpp"
 
 #include "Platform/Platform.hpp"
-#include "Support/AppleScript.hpp"
-#include "Support/Shell.hpp"
 
 #include <cmath>
 #include <cstdint>
@@ -13,25 +11,6 @@ namespace velto::SystemActions {
 
 namespace {
 
-constexpr const char* powerTool = "/usr/bin/pmset";
-constexpr const char* wifiTool = "/usr/sbin/networksetup";
-constexpr const char* preferencesTool = "/usr/bin/defaults";
-constexpr const char* processKiller = "/usr/bin/killall";
-constexpr const char* screenSaverApplication = "/System/Library/CoreServices/ScreenSaverEngine.app";
-constexpr const char* finderDomain = "com.apple.finder";
-constexpr const char* showAllFilesKey = "AppleShowAllFiles";
-
-constexpr const char* logOutScript = "tell application \"System Events\" to log out";
-constexpr const char* restartScript = "tell application \"System Events\" to restart";
-constexpr const char* shutDownScript = "tell application \"System Events\" to shut down";
-constexpr const char* darkModeScript =
-    "tell application \"System Events\" to tell appearance preferences to set dark mode to not dark mode";
-constexpr const char* emptyTrashScript = "tell application \"Finder\" to empty trash";
-constexpr const char* ejectScript =
-    "tell application \"Finder\" to eject (every disk whose ejectable is true)";
-constexpr const char* flushDNSScript =
-    "do shell script \"dscacheutil -flushcache; killall -HUP mDNSResponder\" with administrator privileges";
-
 // The V key, as a virtual key code.
 constexpr std::uint16_t vKeyCode = 9;
 
@@ -41,13 +20,10 @@ void finish(const Completion& completion) {
     }
 }
 
-void runTool(const char* path, std::vector<std::string> arguments, Completion completion) {
-    Shell::run(path, arguments, [completion = std::move(completion)](Shell::Result) { finish(completion); });
-}
-
-void runScript(const char* source, Completion completion) {
-    AppleScript::run(
-        source, [completion = std::move(completion)](std::optional<std::string>) { finish(completion); });
+// The outcome of a service request is not looked at: a request that fails leaves things as they were, and
+// the actions never report.
+ServiceCompletion finishing(Completion completion) {
+    return [completion = std::move(completion)](ServiceOutcome) { finish(completion); };
 }
 
 void postPaste() {
@@ -100,11 +76,11 @@ void insert(const std::string& text, Completion completion) {
 }
 
 void sleepDisplay(Completion completion) {
-    runTool(powerTool, {"displaysleepnow"}, std::move(completion));
+    platform().sessionControl().sleepDisplay(finishing(std::move(completion)));
 }
 
 void sleepSystem(Completion completion) {
-    runTool(powerTool, {"sleepnow"}, std::move(completion));
+    platform().sessionControl().sleepSystem(finishing(std::move(completion)));
 }
 
 void lockScreen(Completion completion) {
@@ -118,27 +94,23 @@ void lockScreen(Completion completion) {
 }
 
 void startScreenSaver(Completion completion) {
-    OpenConfiguration configuration;
-    configuration.activates = true;
-    platform().workspace().openApplication(
-        screenSaverApplication, configuration,
-        [completion = std::move(completion)](bool) { finish(completion); });
+    platform().sessionControl().startScreenSaver(finishing(std::move(completion)));
 }
 
 void logOut(Completion completion) {
-    runScript(logOutScript, std::move(completion));
+    platform().sessionControl().logOut(finishing(std::move(completion)));
 }
 
 void restart(Completion completion) {
-    runScript(restartScript, std::move(completion));
+    platform().sessionControl().restart(finishing(std::move(completion)));
 }
 
 void shutDown(Completion completion) {
-    runScript(shutDownScript, std::move(completion));
+    platform().sessionControl().shutDown(finishing(std::move(completion)));
 }
 
 void toggleDarkMode(Completion completion) {
-    runScript(darkModeScript, std::move(completion));
+    platform().appearance().toggleDarkMode(finishing(std::move(completion)));
 }
 
 void toggleNightShift(Completion completion) {
@@ -156,8 +128,7 @@ void toggleWiFi(Completion completion) {
         finish(completion);
         return;
     }
-    runTool(wifiTool, {"-setairportpower", *interface->name, interface->powerOn ? "off" : "on"},
-            std::move(completion));
+    platform().wifi().setPowered(!interface->powerOn, finishing(std::move(completion)));
 }
 
 void toggleMute(Completion completion) {
@@ -198,36 +169,27 @@ void adjustVolume(float step, Completion completion) {
 }
 
 void emptyTrash(Completion completion) {
-    runScript(emptyTrashScript, std::move(completion));
+    platform().housekeeping().emptyTrash(finishing(std::move(completion)));
 }
 
 void ejectAllDisks(Completion completion) {
-    runScript(ejectScript, std::move(completion));
+    platform().housekeeping().ejectAllDisks(finishing(std::move(completion)));
 }
 
 void toggleHiddenFiles(Completion completion) {
-    Shell::run(preferencesTool, {"read", finderDomain, showAllFilesKey},
-               [completion = std::move(completion)](Shell::Result read) mutable {
-                   // A key never written reads as nothing, which counts as hidden.
-                   const bool shown = read.output == "1" || read.output == "YES" || read.output == "true";
-                   Shell::run(preferencesTool,
-                              {"write", finderDomain, showAllFilesKey, "-bool", shown ? "false" : "true"},
-                              [completion = std::move(completion)](Shell::Result) mutable {
-                                  restartFinder(std::move(completion));
-                              });
-               });
+    platform().appearance().toggleHiddenFiles(finishing(std::move(completion)));
 }
 
 void restartFinder(Completion completion) {
-    runTool(processKiller, {"Finder"}, std::move(completion));
+    platform().housekeeping().restartFileManager(finishing(std::move(completion)));
 }
 
 void restartDock(Completion completion) {
-    runTool(processKiller, {"Dock"}, std::move(completion));
+    platform().housekeeping().restartDock(finishing(std::move(completion)));
 }
 
 void flushDNS(Completion completion) {
-    runScript(flushDNSScript, std::move(completion));
+    platform().housekeeping().flushDNS(finishing(std::move(completion)));
 }
 
 } // namespace velto::SystemActions

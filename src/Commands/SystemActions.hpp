@@ -1,11 +1,11 @@
 #pragma once
 // The actions behind the built-in system commands and the glyph paste: each changes something outside the
-// program (power, screen, appearance, radios, sound, Finder, Dock, DNS, the pasteboard) through a tool run
-// by Shell, a script run by AppleScript, or a platform service. They never ask, report or log: a command
-// that needs a confirmation asks before it calls one. Failures are ignored and leave things as they were.
+// program (power, screen, appearance, radios, sound, the file manager, the dock, DNS, the pasteboard)
+// through a platform service. They never ask, report or log: a command that needs a confirmation asks
+// before it calls one. Failures are ignored and leave things as they were.
 //
 // Main thread only. Every action may finish later; the completion, when given, runs on the main thread once
-// the tool or script it waits for has finished (or at once when there was nothing to do).
+// the service it waits for has answered (or at once when there was nothing to do).
 
 #include <functional>
 #include <string>
@@ -42,11 +42,10 @@ void toggleMute(Completion completion = {});
 void adjustVolume(float step, Completion completion = {});
 void emptyTrash(Completion completion = {});
 void ejectAllDisks(Completion completion = {});
-// Flips Finder's display of hidden files, then restarts Finder so it takes effect.
+// Flips whether the file manager shows hidden files, so that it takes effect where files are shown.
 void toggleHiddenFiles(Completion completion = {});
 void restartFinder(Completion completion = {});
 void restartDock(Completion completion = {});
-// Asks for an administrator password; while it waits, every later script waits too.
 void flushDNS(Completion completion = {});
 
 // Runs a Shortcut by its identifier (or its name when it has none) with the Shortcuts tool, the text passed

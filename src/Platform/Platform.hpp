@@ -6,6 +6,7 @@
 #include "Base/TaskRunner.hpp"
 #include "Platform/Accessibility.hpp"
 #include "Platform/Alerts.hpp"
+#include "Platform/Appearance.hpp"
 #include "Platform/AppleScriptService.hpp"
 #include "Platform/Application.hpp"
 #include "Platform/AudioDevices.hpp"
@@ -15,6 +16,7 @@
 #include "Platform/EventTap.hpp"
 #include "Platform/FileSystem.hpp"
 #include "Platform/GlyphRendering.hpp"
+#include "Platform/Housekeeping.hpp"
 #include "Platform/Http.hpp"
 #include "Platform/InputMonitoring.hpp"
 #include "Platform/KeyEvents.hpp"
@@ -28,6 +30,7 @@
 #include "Platform/Pasteboard.hpp"
 #include "Platform/Processes.hpp"
 #include "Platform/Screens.hpp"
+#include "Platform/SessionControl.hpp"
 #include "Platform/SystemServices.hpp"
 #include "Platform/UserDefaults.hpp"
 #include "Platform/UserNotifications.hpp"
@@ -74,6 +77,9 @@ public:
     virtual Logging& logging() = 0;
     virtual GlyphRendering& glyphRendering() = 0;
     virtual PanelWindows& panelWindows() = 0;
+    virtual SessionControl& sessionControl() = 0;
+    virtual Appearance& appearance() = 0;
+    virtual Housekeeping& housekeeping() = 0;
 
     // Installs the process's platform (not owned); nullptr uninstalls.
     static void install(Platform* platform);

@@ -1,6 +1,10 @@
 #pragma once
 // System functions that exist only on some systems and are looked up at run time: each answers whether it
-// is there, and a missing one does nothing.
+// is there, and a missing one does nothing. Main thread only.
+//
+// The reads answer at once, never waiting on another process: where the function lives in a service, from a
+// cache that the service's change signals keep current. The setters and the lock send their request and
+// answer whether it could be sent; what the service then does shows in later reads.
 
 #include <optional>
 

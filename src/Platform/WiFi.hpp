@@ -1,6 +1,10 @@
 #pragma once
-// The Wi-Fi interface the system uses by default. Main thread only. Switching its power is the network
-// tool's job (the system actions run it), so this service only reads.
+// The Wi-Fi interface the system uses by default, and its radio's power. Main thread only.
+//
+// The reads answer at once from a cache that the network service's change signals keep current, so they
+// never wait on another process; the setter answers through its completion.
+
+#include "Platform/ServiceOutcome.hpp"
 
 #include <optional>
 #include <string>
@@ -18,6 +22,9 @@ public:
     virtual ~WiFi() = default;
     // None when there is no Wi-Fi interface.
     virtual std::optional<WiFiInterface> defaultInterface() const = 0;
+    // Switches the default interface's radio on or off; the completion runs on the main thread, never
+    // before the call returns.
+    virtual void setPowered(bool on, ServiceCompletion completion) = 0;
 
     // Whether the default interface's power is on; none without one.
     std::optional<bool> isPoweredOn() const {

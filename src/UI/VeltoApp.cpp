@@ -1,5 +1,6 @@
 #include "UI/VeltoApp.hpp"
 
+#include "UI/AlertDialog.hpp"
 #include "UI/ChangelogWindow.hpp"
 #include "UI/LauncherPanelFactory.hpp"
 
@@ -18,6 +19,9 @@ Neighbours VeltoApp::windows() {
 VeltoApp::VeltoApp() : platform_(std::make_unique<LinuxPlatform>()) {
     Platform::install(platform_.get());
     platform_->registerInstance();
+    platform_->setAlertPresenter([](const AlertRequest& request, std::function<void(int)> answer) {
+        AlertDialog::present(request, std::move(answer));
+    });
     delegate_ = std::make_unique<AppDelegate>(windows());
 }
 

@@ -72,13 +72,23 @@ LinuxPlatform::LinuxPlatform()
       mainMenu_(LinuxServices::makeMainMenu(context_)),
       glyphRendering_(LinuxServices::makeGlyphRendering(context_)),
       panelWindows_(LinuxServices::makePanelWindows(context_)),
-      logindNotices_(LogindNotices::create(*workspace_)) {}
+      logindNotices_(LogindNotices::create(*workspace_)),
+      sessionControl_(LinuxServices::makeSessionControl(context_)),
+      appearance_(LinuxServices::makeAppearance(context_)),
+      housekeeping_(LinuxServices::makeHousekeeping(context_)) {}
 
 LinuxPlatform::~LinuxPlatform() {
     // The runners join their threads when they go; a hung script or tool must not hold that up.
     processes_.abandonRunningChildren();
     if (hasPlatform() && &velto::platform() == this) {
         Platform::install(nullptr);
+    }
+}
+
+void LinuxPlatform::setAlertPresenter(LinuxAlerts::Presenter presenter) {
+    // The alerts' factory makes the dialog-presenting backend; no other one takes a presenter.
+    if (auto* alerts = dynamic_cast<LinuxAlerts*>(alerts_.get())) {
+        alerts->setPresenter(std::move(presenter));
     }
 }
 

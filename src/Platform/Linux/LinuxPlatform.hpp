@@ -7,6 +7,7 @@
 // Destroying it joins the runners' threads (waiting for their running tasks) before anything they use goes.
 
 #include "Platform/Linux/InstanceRegistry.hpp"
+#include "Platform/Linux/LinuxAlerts.hpp"
 #include "Platform/Linux/LinuxProcesses.hpp"
 #include "Platform/Linux/LinuxServiceContext.hpp"
 #include "Platform/Linux/LogindNotices.hpp"
@@ -31,6 +32,9 @@ public:
 
     // $XDG_CONFIG_HOME when it is an absolute path, else ~/.config.
     static std::string configurationHome(const FileSystem& files);
+
+    // The views' dialog for alerts; without one every alert answers dismissed.
+    void setAlertPresenter(LinuxAlerts::Presenter presenter);
 
     Executor& executor() override { return executor_; }
     TaskRunner& runner(RunnerKind kind) override;
@@ -64,6 +68,9 @@ public:
     Logging& logging() override { return *logging_; }
     GlyphRendering& glyphRendering() override { return *glyphRendering_; }
     PanelWindows& panelWindows() override { return *panelWindows_; }
+    SessionControl& sessionControl() override { return *sessionControl_; }
+    Appearance& appearance() override { return *appearance_; }
+    Housekeeping& housekeeping() override { return *housekeeping_; }
 
 private:
     // In this order on purpose: what the runners' tasks use comes first, so it is destroyed after them.
@@ -111,6 +118,9 @@ private:
     std::unique_ptr<PanelWindows> panelWindows_;
     // Wake and session notices from logind, told through the workspace; none without a system bus.
     std::unique_ptr<LogindNotices> logindNotices_;
+    std::unique_ptr<SessionControl> sessionControl_;
+    std::unique_ptr<Appearance> appearance_;
+    std::unique_ptr<Housekeeping> housekeeping_;
 };
 
 } // namespace velto

@@ -10,25 +10,35 @@
 #include "Platform/Linux/EwmhWorkspace.hpp"
 #include "Platform/Linux/InotifyDirectoryWatcher.hpp"
 #include "Platform/Linux/JournalLogging.hpp"
+#include "Platform/Linux/LinuxAlerts.hpp"
+#include "Platform/Linux/LinuxAppearance.hpp"
 #include "Platform/Linux/LinuxApplication.hpp"
 #include "Platform/Linux/LinuxBundles.hpp"
 #include "Platform/Linux/LinuxFileSystem.hpp"
+#include "Platform/Linux/LinuxHousekeeping.hpp"
 #include "Platform/Linux/LinuxHttp.hpp"
 #include "Platform/Linux/LinuxLocale.hpp"
 #include "Platform/Linux/LinuxLoginItems.hpp"
 #include "Platform/Linux/LinuxPasteboard.hpp"
 #include "Platform/Linux/LinuxScreens.hpp"
+#include "Platform/Linux/LinuxSessionControl.hpp"
+#include "Platform/Linux/LinuxSystemServices.hpp"
 #include "Platform/Linux/LinuxUserDefaults.hpp"
 #include "Platform/Linux/LinuxUserNotifications.hpp"
 #include "Platform/Linux/LinuxWorkspace.hpp"
+#include "Platform/Linux/NetworkManagerWiFi.hpp"
+#include "Platform/Linux/QtGlyphRendering.hpp"
 #include "Platform/Linux/SingleGlyphRendering.hpp"
 #include "Platform/Linux/SystemClock.hpp"
 #include "Platform/Linux/USKeyboardLayout.hpp"
+#include "Platform/Linux/UnavailableAppearance.hpp"
 #include "Platform/Linux/UnavailableAppleScript.hpp"
 #include "Platform/Linux/UnavailableAudioDevices.hpp"
 #include "Platform/Linux/UnavailableEventTap.hpp"
+#include "Platform/Linux/UnavailableHousekeeping.hpp"
 #include "Platform/Linux/UnavailableKeyEvents.hpp"
 #include "Platform/Linux/UnavailableLocalEventMonitors.hpp"
+#include "Platform/Linux/UnavailableSessionControl.hpp"
 #include "Platform/Linux/UnavailableSystemServices.hpp"
 #include "Platform/Linux/UnavailableWiFi.hpp"
 #include "Platform/Linux/UnavailableWindowList.hpp"
@@ -192,7 +202,8 @@ std::unique_ptr<Accessibility> LinuxServices::makeAccessibility(const LinuxServi
 
 std::unique_ptr<Alerts> LinuxServices::makeAlerts(const LinuxServiceContext& context) {
     const std::vector<BackendCandidate<Alerts>> candidates = {
-        {"dismissing", [&] { return std::make_unique<DismissingAlerts>(context.mainThread); }},
+        // Dismisses every alert until the views install their dialog.
+        {"dialog", [&] { return std::make_unique<LinuxAlerts>(context.mainThread); }},
     };
     return chooseBackend(context.logging, "alerts", candidates);
 }
@@ -224,6 +235,7 @@ std::unique_ptr<AudioDevices> LinuxServices::makeAudioDevices(const LinuxService
 
 std::unique_ptr<WiFi> LinuxServices::makeWiFi(const LinuxServiceContext& context) {
     const std::vector<BackendCandidate<WiFi>> candidates = {
+        {"NetworkManager", [] { return NetworkManagerWiFi::create(); }},
         {"unavailable", [] { return std::make_unique<UnavailableWiFi>(); }},
     };
     return chooseBackend(context.logging, "Wi-Fi", candidates);
@@ -231,6 +243,7 @@ std::unique_ptr<WiFi> LinuxServices::makeWiFi(const LinuxServiceContext& context
 
 std::unique_ptr<SystemServices> LinuxServices::makeSystemServices(const LinuxServiceContext& context) {
     const std::vector<BackendCandidate<SystemServices>> candidates = {
+        {"logind, BlueZ and GNOME settings", [] { return LinuxSystemServices::create(); }},
         {"unavailable", [] { return std::make_unique<UnavailableSystemServices>(); }},
     };
     return chooseBackend(context.logging, "system services", candidates);
@@ -259,7 +272,7 @@ std::unique_ptr<MainMenu> LinuxServices::makeMainMenu(const LinuxServiceContext&
 
 std::unique_ptr<GlyphRendering> LinuxServices::makeGlyphRendering(const LinuxServiceContext& context) {
     const std::vector<BackendCandidate<GlyphRendering>> candidates = {
-        {"one glyph per text", [] { return std::make_unique<SingleGlyphRendering>(); }},
+        {"installed fonts", [] { return std::make_unique<QtGlyphRendering>(); }},
     };
     return chooseBackend(context.logging, "glyph rendering", candidates);
 }
@@ -269,6 +282,34 @@ std::unique_ptr<PanelWindows> LinuxServices::makePanelWindows(const LinuxService
         {"Qt widgets", [] { return std::make_unique<QtPanelWindows>(); }},
     };
     return chooseBackend(context.logging, "panel windows", candidates);
+}
+
+std::unique_ptr<SessionControl> LinuxServices::makeSessionControl(const LinuxServiceContext& context) {
+    const std::vector<BackendCandidate<SessionControl>> candidates = {
+        {"logind", [] { return LinuxSessionControl::create(); }},
+        {"unavailable", [&] { return std::make_unique<UnavailableSessionControl>(context.mainThread); }},
+    };
+    return chooseBackend(context.logging, "session control", candidates);
+}
+
+std::unique_ptr<Appearance> LinuxServices::makeAppearance(const LinuxServiceContext& context) {
+    const std::vector<BackendCandidate<Appearance>> candidates = {
+        {"portal and GSettings", [&] { return LinuxAppearance::create(context.mainThread); }},
+        {"unavailable", [&] { return std::make_unique<UnavailableAppearance>(context.mainThread); }},
+    };
+    return chooseBackend(context.logging, "appearance", candidates);
+}
+
+std::unique_ptr<Housekeeping> LinuxServices::makeHousekeeping(const LinuxServiceContext& context) {
+    const std::vector<BackendCandidate<Housekeeping>> candidates = {
+        {"trash, UDisks2 and resolved",
+         [&] {
+             return LinuxHousekeeping::create(context.fileSystem.applicationSupportDirectory(),
+                                              context.userInitiated, context.mainThread);
+         }},
+        {"unavailable", [&] { return std::make_unique<UnavailableHousekeeping>(context.mainThread); }},
+    };
+    return chooseBackend(context.logging, "housekeeping", candidates);
 }
 
 } // namespace velto

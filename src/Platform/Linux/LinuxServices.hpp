@@ -41,5 +41,8 @@ std::unique_ptr<Screens> makeScreens(const LinuxServiceContext& context);
 std::unique_ptr<MainMenu> makeMainMenu(const LinuxServiceContext& context);
 std::unique_ptr<GlyphRendering> makeGlyphRendering(const LinuxServiceContext& context);
 std::unique_ptr<PanelWindows> makePanelWindows(const LinuxServiceContext& context);
+std::unique_ptr<SessionControl> makeSessionControl(const LinuxServiceContext& context);
+std::unique_ptr<Appearance> makeAppearance(const LinuxServiceContext& context);
+std::unique_ptr<Housekeeping> makeHousekeeping(const LinuxServiceContext& context);
 
 } // namespace velto::LinuxServices

@@ -30,19 +30,35 @@ void whenAnswered(QObject* context, const QDBusPendingCall& call,
 
 } // namespace
 
-LinuxUserNotifications::LinuxUserNotifications() : context_(std::make_unique<QObject>()) {}
+LinuxUserNotifications::LinuxUserNotifications() : LinuxUserNotifications(QDBusConnection::sessionBus()) {}
+
+LinuxUserNotifications::LinuxUserNotifications(const QDBusConnection& bus)
+    : bus_(std::make_unique<QDBusConnection>(bus)), context_(std::make_unique<QObject>()) {}
 
 LinuxUserNotifications::~LinuxUserNotifications() = default;
 
 bool LinuxUserNotifications::hasBus() const {
-    return QDBusConnection::sessionBus().isConnected();
+    return bus_->isConnected();
+}
+
+void LinuxUserNotifications::whenServiceAnswers(std::function<void(bool)> answer) {
+    if (!hasBus()) {
+        answer(false);
+        return;
+    }
+    auto ask = QDBusMessage::createMethodCall(service, objectPath, interfaceName, "GetServerInformation");
+    whenAnswered(context_.get(), bus_->asyncCall(ask),
+                 [answer = std::move(answer)](QDBusPendingCallWatcher* w) { answer(!w->isError()); });
 }
 
 void LinuxUserNotifications::authorizationStatus(std::function<void(NotificationAuthorization)> completion) {
     VELTO_CHECK_SEQUENCE(sequence_);
-    if (completion) {
-        completion(hasBus() ? NotificationAuthorization::authorized : NotificationAuthorization::denied);
+    if (!completion) {
+        return;
     }
+    whenServiceAnswers([completion = std::move(completion)](bool answers) {
+        completion(answers ? NotificationAuthorization::authorized : NotificationAuthorization::denied);
+    });
 }
 
 void LinuxUserNotifications::requestAuthorization(
@@ -51,11 +67,13 @@ void LinuxUserNotifications::requestAuthorization(
     if (!completion) {
         return;
     }
-    if (hasBus()) {
-        completion(true, std::nullopt);
-    } else {
-        completion(false, std::string(noService));
-    }
+    whenServiceAnswers([completion = std::move(completion)](bool answers) {
+        if (answers) {
+            completion(true, std::nullopt);
+        } else {
+            completion(false, std::string(noService));
+        }
+    });
 }
 
 std::string LinuxUserNotifications::escapedForMarkup(const std::string& text) {
@@ -91,7 +109,7 @@ void LinuxUserNotifications::post(const UserNotification& notification,
     // Whether the service reads markup in bodies decides how the texts must be sent.
     auto ask = QDBusMessage::createMethodCall(service, objectPath, interfaceName, "GetCapabilities");
     whenAnswered(
-        context_.get(), QDBusConnection::sessionBus().asyncCall(ask),
+        context_.get(), bus_->asyncCall(ask),
         [this, notification, completion = std::move(completion)](QDBusPendingCallWatcher* w) mutable {
             QDBusPendingReply<QStringList> reply = *w;
             if (reply.isError()) {
@@ -120,7 +138,7 @@ void LinuxUserNotifications::send(const UserNotification& notification, bool mar
     auto call = QDBusMessage::createMethodCall(service, objectPath, interfaceName, "Notify");
     call << QString("Velto") << 0u << QString() << QString::fromStdString(notification.title)
          << QString::fromStdString(body) << QStringList() << hints << -1;
-    whenAnswered(context_.get(), QDBusConnection::sessionBus().asyncCall(call),
+    whenAnswered(context_.get(), bus_->asyncCall(call),
                  [completion = std::move(completion)](QDBusPendingCallWatcher* w) {
                      if (!completion) {
                          return;

@@ -1,7 +1,8 @@
 #pragma once
 // Notifications through the desktop's notification service (org.freedesktop.Notifications) on the session
-// bus. Without a session bus they are denied. Completions run on the main thread. Main thread only; owned by
-// the platform.
+// bus. They count as authorized only while a notification service answers there: the authorization is asked
+// of the service (through the completion) every time, never cached. Completions run on the main thread. Main
+// thread only; owned by the platform.
 
 #include "Base/SequenceChecker.hpp"
 #include "Platform/UserNotifications.hpp"
@@ -9,12 +10,15 @@
 #include <memory>
 
 class QObject;
+class QDBusConnection;
 
 namespace velto {
 
 class LinuxUserNotifications final : public UserNotifications {
 public:
     LinuxUserNotifications();
+    // On this bus instead of the process's session bus.
+    explicit LinuxUserNotifications(const QDBusConnection& bus);
     ~LinuxUserNotifications() override;
     LinuxUserNotifications(const LinuxUserNotifications&) = delete;
     LinuxUserNotifications& operator=(const LinuxUserNotifications&) = delete;
@@ -31,9 +35,12 @@ public:
 private:
     SequenceChecker sequence_;
     bool hasBus() const;
+    // Calls answer(true) when a notification service answers on the bus.
+    void whenServiceAnswers(std::function<void(bool)> answer);
     void send(const UserNotification& notification, bool markup,
               std::function<void(std::optional<std::string>)> completion);
 
+    std::unique_ptr<QDBusConnection> bus_;
     std::unique_ptr<QObject> context_; // the calls in flight answer to it; gone with this object
 };
 

@@ -7,6 +7,7 @@
 #include "Platform/Sim/SimAXElement.hpp"
 #include "Platform/Sim/SimAccessibility.hpp"
 #include "Platform/Sim/SimAlerts.hpp"
+#include "Platform/Sim/SimAppearance.hpp"
 #include "Platform/Sim/SimAppleScript.hpp"
 #include "Platform/Sim/SimApplication.hpp"
 #include "Platform/Sim/SimAudioDevices.hpp"
@@ -17,6 +18,7 @@
 #include "Platform/Sim/SimExecutor.hpp"
 #include "Platform/Sim/SimFileSystem.hpp"
 #include "Platform/Sim/SimGlyphRendering.hpp"
+#include "Platform/Sim/SimHousekeeping.hpp"
 #include "Platform/Sim/SimHttp.hpp"
 #include "Platform/Sim/SimInputMonitoring.hpp"
 #include "Platform/Sim/SimKeyEvents.hpp"
@@ -30,6 +32,7 @@
 #include "Platform/Sim/SimPasteboard.hpp"
 #include "Platform/Sim/SimProcesses.hpp"
 #include "Platform/Sim/SimScreens.hpp"
+#include "Platform/Sim/SimSessionControl.hpp"
 #include "Platform/Sim/SimSystemServices.hpp"
 #include "Platform/Sim/SimTaskRunner.hpp"
 #include "Platform/Sim/SimUserDefaults.hpp"
@@ -79,6 +82,9 @@ public:
     SimLogging& logging() override { return logging_; }
     SimGlyphRendering& glyphRendering() override { return glyphRendering_; }
     SimPanelWindows& panelWindows() override { return panelWindows_; }
+    SimSessionControl& sessionControl() override { return sessionControl_; }
+    SimAppearance& appearance() override { return appearance_; }
+    SimHousekeeping& housekeeping() override { return housekeeping_; }
 
     SimTaskRunner& simRunner(RunnerKind kind);
     // Makes every runner run its tasks as they are posted.
@@ -125,6 +131,9 @@ private:
     SimLogging logging_;
     SimGlyphRendering glyphRendering_;
     SimPanelWindows panelWindows_;
+    SimSessionControl sessionControl_;
+    SimAppearance appearance_;
+    SimHousekeeping housekeeping_;
 };
 
 } // namespace velto
