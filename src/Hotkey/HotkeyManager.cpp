@@ -24,6 +24,8 @@ constexpr std::uint64_t hyperModifiers = ModifierFlag::combinationMask;
 constexpr std::int64_t tapWindow = 350'000'000;
 constexpr Nanoseconds commandReleasePollInterval = seconds(0.05);
 constexpr std::int64_t tripWindow = 10'000'000'000;
+constexpr Nanoseconds watchdogInterval = seconds(30);
+constexpr Nanoseconds permissionPollInterval = seconds(2);
 
 struct ActivationKey {
     std::uint16_t keyCode;
@@ -100,6 +102,8 @@ HotkeyManager::HotkeyManager()
 HotkeyManager::~HotkeyManager() {
     *alive_ = false;
     commandReleasePoll_.cancel();
+    watchdogTimer_.cancel();
+    permissionPoll_.cancel();
     tap_.reset();
 }
 
@@ -158,6 +162,8 @@ void HotkeyManager::start() {
         lastFailure_.clear();
         VeltoLog::hotkey().log(std::string("Event tap installed (") + activationName(config_.activation) +
                                ")");
+        installWatchdogIfNeeded();
+        pollPermissions();
         return;
     }
     if (lastFailure_.empty()) {
@@ -165,6 +171,104 @@ void HotkeyManager::start() {
                                  (isAccessibilityTrusted.get() ? "1" : "0") + ")");
     }
     lastFailure_ = reason.empty() ? std::string("Velto could not install its keyboard listener.") : reason;
+    pollPermissions();
+}
+
+void HotkeyManager::postIfAlive(std::function<void()> fn) {
+    executor_.post([alive = std::weak_ptr<bool>(alive_), fn = std::move(fn)] {
+        if (!alive.expired()) {
+            fn();
+        }
+    });
+}
+
+void HotkeyManager::installWatchdogIfNeeded() {
+    if (!watchdogObservers_.empty()) {
+        return;
+    }
+    auto& workspace = platform().workspace();
+    auto observe = [this](Signal<>& notice, std::string reason) {
+        watchdogObservers_.push_back(notice.connect([this, reason] { wakeCheck(reason); }));
+    };
+    observe(workspace.didWake, "did wake");
+    observe(workspace.screensDidWake, "screens did wake");
+    observe(workspace.sessionDidBecomeActive, "session did become active");
+    observe(workspace.screenParametersChanged, "screen parameters changed");
+    scheduleWatchdog();
+}
+
+void HotkeyManager::scheduleWatchdog() {
+    watchdogTimer_ = executor_.postDelayed(watchdogInterval, [this, alive = std::weak_ptr<bool>(alive_)] {
+        if (alive.expired()) {
+            return;
+        }
+        scheduleWatchdog();
+        refreshPermissions();
+        checkTapHealth("watchdog");
+    });
+}
+
+void HotkeyManager::wakeCheck(const std::string& reason) {
+    if (tap_) {
+        VeltoLog::hotkey().log(reason + ": tap enabled = " + (tap_->isEnabled() ? "1" : "0"));
+    } else {
+        VeltoLog::hotkey().error(reason + ": no tap installed");
+    }
+    checkTapHealth(reason);
+}
+
+void HotkeyManager::checkTapHealth(const std::string& reason) {
+    if (!tap_ || tap_->isEnabled()) {
+        return;
+    }
+    VeltoLog::hotkey().error("Tap found dead (" + reason + "); re-enabling");
+    tap_->setEnabled(true);
+    if (!tap_->isEnabled()) {
+        VeltoLog::hotkey().error("Tap would not re-enable; recreating it");
+        stop();
+        start();
+    }
+}
+
+void HotkeyManager::refreshPermissions() {
+    bool trusted = platform().accessibility().isProcessTrusted();
+    bool inputMonitoring = platform().inputMonitoring().access() == InputMonitoringAccess::granted;
+    bool changed = trusted != isAccessibilityTrusted.get() || inputMonitoring != inputMonitoringGranted_;
+    if (changed) {
+        VeltoLog::hotkey().log(std::string("Permissions changed: Accessibility = ") + (trusted ? "1" : "0") +
+                               ", Input Monitoring = " + (inputMonitoring ? "1" : "0"));
+        isAccessibilityTrusted.set(trusted);
+        inputMonitoringGranted_ = inputMonitoring;
+    }
+    if (!suspended_ && (changed || health() == Health::staleGrant)) {
+        stop();
+        start();
+    }
+}
+
+void HotkeyManager::pollPermissions() {
+    if (permissionPoll_.isPending() || health() == Health::healthy) {
+        return;
+    }
+    VeltoLog::hotkey().log("Polling for permission changes");
+    schedulePermissionPoll();
+}
+
+void HotkeyManager::schedulePermissionPoll() {
+    permissionPoll_ =
+        executor_.postDelayed(permissionPollInterval, [this, alive = std::weak_ptr<bool>(alive_)] {
+            if (alive.expired()) {
+                return;
+            }
+            // Marked running while it refreshes, so the restart it may cause starts no second poll.
+            permissionPoll_ = TaskHandle(std::make_shared<TaskHandle::State>());
+            refreshPermissions();
+            if (health() == Health::healthy) {
+                permissionPoll_ = {};
+                return;
+            }
+            schedulePermissionPoll();
+        });
 }
 
 void HotkeyManager::resetHyper() {

@@ -65,6 +65,10 @@ public:
     void stop();
     void start();
 
+    // Re-reads both permissions; restarts the tap when one changed or the grant looks stale.
+    void refreshPermissions();
+    bool isPollingPermissions() const { return permissionPoll_.isPending(); }
+
 private:
     // Decides one event from the tap: swallow or pass, with the Hyper rewrite. Callbacks are posted to the
     // main loop so the tap answers at once.
@@ -84,6 +88,14 @@ private:
     bool noteTimeoutAndCheckTrip();
     void suspendAfterTimeouts();
     void resetHyper();
+    void installWatchdogIfNeeded();
+    void pollPermissions();
+    void schedulePermissionPoll();
+    void scheduleWatchdog();
+    void wakeCheck(const std::string& reason);
+    void checkTapHealth(const std::string& reason);
+    // Runs fn on the main loop later unless the manager is gone by then.
+    void postIfAlive(std::function<void()> fn);
     // Remembers whether every key-down of the key's current press was swallowed; its key-up follows.
     void noteKeyDown(std::uint16_t keyCode, bool repeat, bool swallowed);
 
@@ -106,6 +118,9 @@ private:
     std::optional<std::int64_t> hyperPressedAt_;
     std::vector<std::int64_t> recentTimeouts_;
     std::bitset<65536> swallowedDowns_;
+    std::vector<Subscription> watchdogObservers_;
+    TaskHandle watchdogTimer_;
+    TaskHandle permissionPoll_;
     bool inputMonitoringGranted_ = false;
     Executor& executor_;
     bool suspended_ = false;

@@ -298,3 +298,43 @@ TEST_F(Listener, ARearmThatDoesNotStickRecreatesTheTap) {
     EXPECT_EQ(sim.eventTap().createCount, created + 1);
     EXPECT_TRUE(sim.eventTap().isEnabled());
 }
+
+TEST_F(Listener, PermissionPollRetriesEveryTwoSecondsUntilHealthy) {
+    sim.eventTap().refusal = "refused";
+    sim.accessibility().setTrusted(false);
+    configure(Activation::rightCommand);
+    EXPECT_EQ(manager.health(), HotkeyManager::Health::needsPermission);
+    EXPECT_TRUE(manager.isPollingPermissions());
+    sim.eventTap().refusal.reset();
+    wait(1.0);
+    sim.accessibility().setTrusted(true);
+    wait(0.99);
+    EXPECT_FALSE(sim.eventTap().isInstalled());
+    wait(0.01);
+    EXPECT_EQ(manager.health(), HotkeyManager::Health::healthy);
+    EXPECT_EQ(manager.lastFailure(), "");
+    EXPECT_FALSE(manager.isPollingPermissions());
+}
+
+TEST_F(Listener, AStaleGrantIsRetriedByEveryPoll) {
+    sim.eventTap().refusal = "refused";
+    sim.accessibility().setTrusted(true);
+    configure(Activation::rightCommand);
+    EXPECT_EQ(manager.health(), HotkeyManager::Health::staleGrant);
+    int created = sim.eventTap().createCount;
+    wait(6.0);
+    EXPECT_EQ(sim.eventTap().createCount, created + 3);
+    EXPECT_TRUE(manager.isPollingPermissions());
+}
+
+TEST_F(Listener, WakeAndWatchdogReviveADeadTap) {
+    configure(Activation::rightCommand);
+    sim.eventTap().disableSilently();
+    sim.workspace().didWake.emit();
+    EXPECT_TRUE(sim.eventTap().isEnabled());
+    sim.eventTap().disableSilently();
+    wait(29.9);
+    EXPECT_FALSE(sim.eventTap().isEnabled());
+    wait(0.1);
+    EXPECT_TRUE(sim.eventTap().isEnabled());
+}

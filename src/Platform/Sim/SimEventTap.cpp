@@ -57,6 +57,12 @@ void SimEventTap::disableByUserInput() {
     disable(TapEventType::tapDisabledByUserInput);
 }
 
+void SimEventTap::disableSilently() {
+    if (isInstalled()) {
+        state_->enabled = false;
+    }
+}
+
 void SimEventTap::disable(TapEventType noticeType) {
     if (!isInstalled()) {
         return;

@@ -25,6 +25,8 @@ public:
     // Disables the tap as the system does, and tells the callback.
     void disableByTimeout();
     void disableByUserInput();
+    // Disables the tap without telling the callback, as a tap found dead later.
+    void disableSilently();
 
     std::optional<std::string> refusal; // when set, create fails with this reason
     std::uint64_t modifierFlags = 0;
