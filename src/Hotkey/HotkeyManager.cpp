@@ -74,22 +74,6 @@ std::optional<int> digitForKeyCode(std::uint16_t keyCode) {
     return std::nullopt;
 }
 
-const char* activationName(Activation activation) {
-    switch (activation) {
-    case Activation::rightCommand:
-        return "rightCommand";
-    case Activation::rightOption:
-        return "rightOption";
-    case Activation::rightControl:
-        return "rightControl";
-    case Activation::capsLock:
-        return "capsLock";
-    case Activation::keyCombo:
-        return "keyCombo";
-    }
-    return "unknown";
-}
-
 } // namespace
 
 HotkeyManager::HotkeyManager()
@@ -160,8 +144,8 @@ void HotkeyManager::start() {
     tap_ = platform().eventTap().create([this](const TapEvent& event) { return handle(event); }, &reason);
     if (tap_) {
         lastFailure_.clear();
-        VeltoLog::hotkey().log(std::string("Event tap installed (") + activationName(config_.activation) +
-                               ")");
+        VeltoLog::hotkey().log(std::string("Event tap installed (") +
+                               std::string(rawValue(config_.activation)) + ")");
         installWatchdogIfNeeded();
         pollPermissions();
         return;
@@ -295,12 +279,7 @@ TapDecision HotkeyManager::handle(const TapEvent& event) {
         break;
     case TapEventType::tapDisabledByTimeout:
         if (noteTimeoutAndCheckTrip()) {
-            std::weak_ptr<bool> alive = alive_;
-            executor_.post([this, alive] {
-                if (!alive.expired()) {
-                    suspendAfterTimeouts();
-                }
-            });
+            postIfAlive([this] { suspendAfterTimeouts(); });
         } else {
             rearm("timeout");
         }
@@ -355,8 +334,8 @@ TapDecision HotkeyManager::handleKeyDown(const TapEvent& event, std::uint64_t& f
     }
     if (config_.glyphCombo && matches(*config_.glyphCombo, event.keyCode, flags)) {
         if (!repeat) {
-            executor_.post([this, alive = std::weak_ptr<bool>(alive_)] {
-                if (!alive.expired() && onActivateGlyphPicker) {
+            postIfAlive([this] {
+                if (onActivateGlyphPicker) {
                     onActivateGlyphPicker();
                 }
             });
@@ -409,11 +388,7 @@ bool HotkeyManager::handleFlagsChanged(const TapEvent& event) {
         if (!(flags & ModifierFlag::capsLock)) {
             return true;
         }
-        executor_.post([alive = std::weak_ptr<bool>(alive_)] {
-            if (!alive.expired()) {
-                platform().eventTap().unlockCapsLock();
-            }
-        });
+        postIfAlive([] { platform().eventTap().unlockCapsLock(); });
         fire();
         return true;
     }
@@ -463,16 +438,16 @@ void HotkeyManager::endHyper() {
 void HotkeyManager::fire() {
     VeltoLog::hotkey().log("Activation fired");
     activationCount.set(activationCount.get() + 1);
-    executor_.post([this, alive = std::weak_ptr<bool>(alive_)] {
-        if (!alive.expired() && onActivate) {
+    postIfAlive([this] {
+        if (onActivate) {
             onActivate();
         }
     });
 }
 
 void HotkeyManager::sendCommandTab(CommandTabEvent event) {
-    executor_.post([this, event, alive = std::weak_ptr<bool>(alive_)] {
-        if (!alive.expired() && onCommandTab) {
+    postIfAlive([this, event] {
+        if (onCommandTab) {
             onCommandTab(event);
         }
     });
@@ -557,11 +532,9 @@ void HotkeyManager::rearm(const char* reason) {
     tap_->setEnabled(true);
     if (!tap_->isEnabled()) {
         VeltoLog::hotkey().error("Re-arm did not stick; recreating the tap");
-        executor_.post([this, alive = std::weak_ptr<bool>(alive_)] {
-            if (!alive.expired()) {
-                stop();
-                start();
-            }
+        postIfAlive([this] {
+            stop();
+            start();
         });
     }
 }
