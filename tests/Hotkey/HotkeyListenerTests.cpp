@@ -338,3 +338,15 @@ TEST_F(Listener, WakeAndWatchdogReviveADeadTap) {
     wait(0.1);
     EXPECT_TRUE(sim.eventTap().isEnabled());
 }
+
+TEST_F(Listener, RestartingDuringACommandTabSessionCancelsIt) {
+    configure(Activation::rightCommand, std::nullopt, false, true);
+    sim.eventTap().modifierFlags = ModifierFlag::command;
+    down(tab, ModifierFlag::command);
+    configure(Activation::rightOption, std::nullopt, false, true);
+    sim.executor().runUntilIdle();
+    EXPECT_FALSE(manager.isCommandTabbing());
+    EXPECT_EQ(commandTab, (std::vector<CommandTabEvent>{{Type::advance, 1}, {Type::cancel}}));
+    // The Tab released after the restart was swallowed at its press, so it stays swallowed.
+    EXPECT_TRUE(up(tab, ModifierFlag::command).swallow);
+}
