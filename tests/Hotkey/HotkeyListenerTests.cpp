@@ -22,7 +22,7 @@ constexpr std::uint16_t keyA = 0;
 constexpr std::uint16_t space = 49;
 constexpr std::uint64_t rightCommandDown = ModifierFlag::command | DeviceModifier::rightCommand;
 
-struct Listener : ::testing::Test {
+struct HotkeyListener : ::testing::Test {
     SimPlatform sim;
     HotkeyManager manager;
     int activations = 0;
@@ -65,7 +65,7 @@ struct Listener : ::testing::Test {
 
 } // namespace
 
-TEST_F(Listener, ModifierTapWindowAndSpoilers) {
+TEST_F(HotkeyListener, ModifierTapWindowAndSpoilers) {
     struct Case {
         const char* name;
         Activation activation;
@@ -103,7 +103,7 @@ TEST_F(Listener, ModifierTapWindowAndSpoilers) {
     }
 }
 
-TEST_F(Listener, AnythingBetweenPressAndReleaseSpoilsTheTap) {
+TEST_F(HotkeyListener, AnythingBetweenPressAndReleaseSpoilsTheTap) {
     configure(Activation::rightCommand);
     flags(rightCommandKey, rightCommandDown);
     EXPECT_FALSE(down(keyA, rightCommandDown).swallow);
@@ -118,7 +118,7 @@ TEST_F(Listener, AnythingBetweenPressAndReleaseSpoilsTheTap) {
     EXPECT_EQ(manager.activationCount.get(), 0);
 }
 
-TEST_F(Listener, ComboFiresOnceAndSwallowsRepeatsAndKeyUp) {
+TEST_F(HotkeyListener, ComboFiresOnceAndSwallowsRepeatsAndKeyUp) {
     configure(Activation::keyCombo);
     EXPECT_TRUE(down(space, ModifierFlag::option).swallow);
     EXPECT_TRUE(down(space, ModifierFlag::option, true).swallow);
@@ -133,7 +133,7 @@ TEST_F(Listener, ComboFiresOnceAndSwallowsRepeatsAndKeyUp) {
     EXPECT_EQ(activations, 2);
 }
 
-TEST_F(Listener, KeyUpFollowsItsKeyDownNotTheFlagsAtRelease) {
+TEST_F(HotkeyListener, KeyUpFollowsItsKeyDownNotTheFlagsAtRelease) {
     configure(Activation::keyCombo);
     // Option released before Space: the key-up no longer matches, yet its down was swallowed.
     EXPECT_TRUE(down(space, ModifierFlag::option).swallow);
@@ -143,7 +143,7 @@ TEST_F(Listener, KeyUpFollowsItsKeyDownNotTheFlagsAtRelease) {
     EXPECT_FALSE(up(space, ModifierFlag::option).swallow);
 }
 
-TEST_F(Listener, GlyphComboWinsOverTheLaunchComboAndClearsAPendingTap) {
+TEST_F(HotkeyListener, GlyphComboWinsOverTheLaunchComboAndClearsAPendingTap) {
     configure(Activation::keyCombo, KeyCombo(space, ModifierFlag::option));
     EXPECT_TRUE(down(space, ModifierFlag::option).swallow);
     EXPECT_TRUE(down(space, ModifierFlag::option, true).swallow);
@@ -162,7 +162,7 @@ TEST_F(Listener, GlyphComboWinsOverTheLaunchComboAndClearsAPendingTap) {
     EXPECT_EQ(activations, 0);
 }
 
-TEST_F(Listener, CapsLockWithoutTheRemap) {
+TEST_F(HotkeyListener, CapsLockWithoutTheRemap) {
     configure(Activation::capsLock);
     EXPECT_TRUE(flags(capsLockKey, ModifierFlag::capsLock).swallow);
     EXPECT_EQ(activations, 1);
@@ -172,7 +172,7 @@ TEST_F(Listener, CapsLockWithoutTheRemap) {
     EXPECT_FALSE(flags(rightCommandKey, rightCommandDown).swallow);
 }
 
-TEST_F(Listener, HyperRewritesKeysAndClicksAndTapsOnlyWithCapsLock) {
+TEST_F(HotkeyListener, HyperRewritesKeysAndClicksAndTapsOnlyWithCapsLock) {
     configure(Activation::rightCommand, std::nullopt, true);
     EXPECT_TRUE(down(f18, 0).swallow);
     auto letter = down(keyA, ModifierFlag::capsLock);
@@ -202,7 +202,7 @@ TEST_F(Listener, HyperRewritesKeysAndClicksAndTapsOnlyWithCapsLock) {
     EXPECT_EQ(activations, 1);
 }
 
-TEST_F(Listener, HyperDownClearsAPendingModifierTap) {
+TEST_F(HotkeyListener, HyperDownClearsAPendingModifierTap) {
     configure(Activation::rightCommand, std::nullopt, true);
     flags(rightCommandKey, rightCommandDown);
     down(f18, rightCommandDown);
@@ -211,7 +211,7 @@ TEST_F(Listener, HyperDownClearsAPendingModifierTap) {
     EXPECT_EQ(activations, 0);
 }
 
-TEST_F(Listener, RearmingResetsAStuckHyperKey) {
+TEST_F(HotkeyListener, RearmingResetsAStuckHyperKey) {
     configure(Activation::rightCommand, std::nullopt, true);
     down(f18, 0);
     sim.eventTap().disableByUserInput(); // the F18 release is lost while off
@@ -219,7 +219,7 @@ TEST_F(Listener, RearmingResetsAStuckHyperKey) {
     EXPECT_FALSE(down(keyA, 0).rewrittenFlags.has_value());
 }
 
-TEST_F(Listener, CommandTabSessionCommitsOnceByFlagsOrByPoll) {
+TEST_F(HotkeyListener, CommandTabSessionCommitsOnceByFlagsOrByPoll) {
     configure(Activation::rightCommand, std::nullopt, false, true);
     sim.eventTap().modifierFlags = rightCommandDown;
     flags(rightCommandKey, rightCommandDown);
@@ -252,7 +252,7 @@ TEST_F(Listener, CommandTabSessionCommitsOnceByFlagsOrByPoll) {
     EXPECT_EQ(commandTab, (std::vector<CommandTabEvent>{{Type::advance, -1}, {Type::commit}}));
 }
 
-TEST_F(Listener, CommandTabPassesWithControlOrOptionAndEndsByEscapeOrK) {
+TEST_F(HotkeyListener, CommandTabPassesWithControlOrOptionAndEndsByEscapeOrK) {
     configure(Activation::rightCommand, std::nullopt, false, true);
     EXPECT_FALSE(down(tab, ModifierFlag::command | ModifierFlag::option).swallow);
     EXPECT_FALSE(down(tab, ModifierFlag::command | ModifierFlag::control).swallow);
@@ -268,7 +268,7 @@ TEST_F(Listener, CommandTabPassesWithControlOrOptionAndEndsByEscapeOrK) {
                   {Type::advance, 1}, {Type::cancel}, {Type::advance, 1}, {Type::searchWindows}}));
 }
 
-TEST_F(Listener, TimeoutTripSuspendsOnlyForTwoWithinTenSeconds) {
+TEST_F(HotkeyListener, TimeoutTripSuspendsOnlyForTwoWithinTenSeconds) {
     configure(Activation::rightCommand);
     sim.eventTap().disableByTimeout();
     EXPECT_TRUE(sim.eventTap().isEnabled());
@@ -288,7 +288,7 @@ TEST_F(Listener, TimeoutTripSuspendsOnlyForTwoWithinTenSeconds) {
     EXPECT_FALSE(sim.eventTap().isInstalled());
 }
 
-TEST_F(Listener, ARearmThatDoesNotStickRecreatesTheTap) {
+TEST_F(HotkeyListener, ARearmThatDoesNotStickRecreatesTheTap) {
     configure(Activation::rightCommand);
     int created = sim.eventTap().createCount;
     sim.eventTap().refusesReenable = true;
@@ -299,7 +299,7 @@ TEST_F(Listener, ARearmThatDoesNotStickRecreatesTheTap) {
     EXPECT_TRUE(sim.eventTap().isEnabled());
 }
 
-TEST_F(Listener, PermissionPollRetriesEveryTwoSecondsUntilHealthy) {
+TEST_F(HotkeyListener, PermissionPollRetriesEveryTwoSecondsUntilHealthy) {
     sim.eventTap().refusal = "refused";
     sim.accessibility().setTrusted(false);
     configure(Activation::rightCommand);
@@ -316,7 +316,7 @@ TEST_F(Listener, PermissionPollRetriesEveryTwoSecondsUntilHealthy) {
     EXPECT_FALSE(manager.isPollingPermissions());
 }
 
-TEST_F(Listener, AStaleGrantIsRetriedByEveryPoll) {
+TEST_F(HotkeyListener, AStaleGrantIsRetriedByEveryPoll) {
     sim.eventTap().refusal = "refused";
     sim.accessibility().setTrusted(true);
     configure(Activation::rightCommand);
@@ -327,7 +327,7 @@ TEST_F(Listener, AStaleGrantIsRetriedByEveryPoll) {
     EXPECT_TRUE(manager.isPollingPermissions());
 }
 
-TEST_F(Listener, WakeAndWatchdogReviveADeadTap) {
+TEST_F(HotkeyListener, WakeAndWatchdogReviveADeadTap) {
     configure(Activation::rightCommand);
     sim.eventTap().disableSilently();
     sim.workspace().didWake.emit();
@@ -339,7 +339,7 @@ TEST_F(Listener, WakeAndWatchdogReviveADeadTap) {
     EXPECT_TRUE(sim.eventTap().isEnabled());
 }
 
-TEST_F(Listener, RestartingDuringACommandTabSessionCancelsIt) {
+TEST_F(HotkeyListener, RestartingDuringACommandTabSessionCancelsIt) {
     configure(Activation::rightCommand, std::nullopt, false, true);
     sim.eventTap().modifierFlags = ModifierFlag::command;
     down(tab, ModifierFlag::command);
