@@ -3,16 +3,20 @@
 // installs its event tap (or records why it could not), reports its health, and calls back on the main
 // thread when the trigger fires. Main thread; owned by the controller.
 
+#include "Base/Executor.hpp"
 #include "Base/Observable.hpp"
 #include "Hotkey/KeyCombo.hpp"
 #include "Model/Activation.hpp"
 #include "Platform/EventTap.hpp"
 
+#include <bitset>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <variant>
+#include <vector>
 
 namespace velto {
 
@@ -46,6 +50,10 @@ public:
     const std::string& lastFailure() const { return lastFailure_; }
     // How many times the tap was (re)started.
     int startCount() const { return startCount_; }
+    bool isCommandTabbing() const { return isCommandTabbing_; }
+
+    // Raised once for every fired activation; never reset.
+    Observable<std::int64_t> activationCount{0};
 
     // The result of the last Accessibility trust check.
     Observable<bool> isAccessibilityTrusted;
@@ -54,10 +62,42 @@ public:
     std::function<void()> onActivateGlyphPicker;
     std::function<void(CommandTabEvent)> onCommandTab;
 
-private:
     void stop();
     void start();
+
+    // Re-reads both permissions; restarts the tap when one changed or the grant looks stale.
+    void refreshPermissions();
+    bool isPollingPermissions() const { return permissionPoll_.isPending(); }
+
+private:
+    // Decides one event from the tap: swallow or pass, with the Hyper rewrite. Callbacks are posted to the
+    // main loop so the tap answers at once.
     TapDecision handle(const TapEvent& event);
+    TapDecision handleKeyDown(const TapEvent& event, std::uint64_t& flags);
+    TapDecision handleKeyUp(const TapEvent& event, std::uint64_t& flags);
+    bool handleFlagsChanged(const TapEvent& event);
+    void beginHyper(bool repeating);
+    void endHyper();
+    void fire();
+    void beginCommandTab();
+    void endCommandTab(CommandTabEvent event);
+    void handleKeyWhileCommandTabbing(const TapEvent& event, std::uint64_t flags);
+    void sendCommandTab(CommandTabEvent event);
+    void pollCommandRelease();
+    void rearm(const char* reason);
+    bool noteTimeoutAndCheckTrip();
+    void suspendAfterTimeouts();
+    void resetHyper();
+    void installWatchdogIfNeeded();
+    void pollPermissions();
+    void schedulePermissionPoll();
+    void scheduleWatchdog();
+    void wakeCheck(const std::string& reason);
+    void checkTapHealth(const std::string& reason);
+    // Runs fn on the main loop later unless the manager is gone by then.
+    void postIfAlive(std::function<void()> fn);
+    // Remembers whether every key-down of the key's current press was swallowed; its key-up follows.
+    void noteKeyDown(std::uint16_t keyCode, bool repeat, bool swallowed);
 
     struct Configuration {
         Activation activation = Activation::rightCommand;
@@ -68,7 +108,21 @@ private:
         bool operator==(const Configuration&) const = default;
     };
     std::optional<Configuration> configuration_;
+    Configuration config_;
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+    bool isCommandTabbing_ = false;
+    TaskHandle commandReleasePoll_;
+    std::optional<std::int64_t> pressedAt_;
+    bool isHyperDown_ = false;
+    bool hyperWasUsed_ = false;
+    std::optional<std::int64_t> hyperPressedAt_;
+    std::vector<std::int64_t> recentTimeouts_;
+    std::bitset<65536> swallowedDowns_;
+    std::vector<Subscription> watchdogObservers_;
+    TaskHandle watchdogTimer_;
+    TaskHandle permissionPoll_;
     bool inputMonitoringGranted_ = false;
+    Executor& executor_;
     bool suspended_ = false;
     std::unique_ptr<EventTapHandle> tap_;
     std::string lastFailure_;

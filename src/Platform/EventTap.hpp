@@ -59,6 +59,8 @@ public:
                                                    std::string* failureReason) = 0;
     // The modifier flags held down right now, across all keyboards.
     virtual std::uint64_t currentModifierFlags() const = 0;
+    // Switches the Caps Lock lock back off; failures leave it on, silently.
+    virtual void unlockCapsLock() = 0;
 };
 
 } // namespace velto

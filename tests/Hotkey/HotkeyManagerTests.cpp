@@ -25,7 +25,10 @@ TEST(HotkeyManagerTest, ConfigureRestartsOnlyOnChangeOrAStoppedTap) {
     EXPECT_EQ(manager.startCount(), 1);
     manager.configure(Activation::rightCommand, combo, std::nullopt, true, false);
     EXPECT_EQ(manager.startCount(), 2);
+    // A tap the system disabled and that would not re-arm: unchanged values try again.
+    sim.eventTap().refusesReenable = true;
     sim.eventTap().disableByTimeout();
+    sim.eventTap().refusesReenable = false;
     manager.configure(Activation::rightCommand, combo, std::nullopt, true, false);
     EXPECT_EQ(manager.startCount(), 3);
 }

@@ -17,6 +17,7 @@ public:
     std::unique_ptr<EventTapHandle> create(std::function<TapDecision(const TapEvent&)>,
                                            std::string* failureReason) override;
     std::uint64_t currentModifierFlags() const override { return 0; }
+    void unlockCapsLock() override {}
 };
 
 } // namespace velto

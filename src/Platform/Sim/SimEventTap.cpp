@@ -4,13 +4,20 @@ namespace velto {
 
 class SimEventTap::Handle final : public EventTapHandle {
 public:
-    explicit Handle(std::shared_ptr<State> state) : state_(std::move(state)) {}
+    Handle(std::shared_ptr<State> state, const SimEventTap& owner)
+        : state_(std::move(state)), owner_(owner) {}
     ~Handle() override { state_->installed = false; }
-    void setEnabled(bool enabled) override { state_->enabled = enabled; }
+    void setEnabled(bool enabled) override {
+        if (enabled && owner_.refusesReenable) {
+            return;
+        }
+        state_->enabled = enabled;
+    }
     bool isEnabled() const override { return state_->enabled; }
 
 private:
     std::shared_ptr<State> state_;
+    const SimEventTap& owner_;
 };
 
 std::unique_ptr<EventTapHandle> SimEventTap::create(std::function<TapDecision(const TapEvent&)> callback,
@@ -24,7 +31,7 @@ std::unique_ptr<EventTapHandle> SimEventTap::create(std::function<TapDecision(co
     }
     state_ = std::make_shared<State>();
     state_->callback = std::move(callback);
-    return std::make_unique<Handle>(state_);
+    return std::make_unique<Handle>(state_, *this);
 }
 
 std::optional<TapDecision> SimEventTap::send(const TapEvent& event) {
@@ -43,12 +50,26 @@ bool SimEventTap::isEnabled() const {
 }
 
 void SimEventTap::disableByTimeout() {
+    disable(TapEventType::tapDisabledByTimeout);
+}
+
+void SimEventTap::disableByUserInput() {
+    disable(TapEventType::tapDisabledByUserInput);
+}
+
+void SimEventTap::disableSilently() {
+    if (isInstalled()) {
+        state_->enabled = false;
+    }
+}
+
+void SimEventTap::disable(TapEventType noticeType) {
     if (!isInstalled()) {
         return;
     }
     state_->enabled = false;
     TapEvent notice;
-    notice.type = TapEventType::tapDisabledByTimeout;
+    notice.type = noticeType;
     auto callback = state_->callback;
     callback(notice);
 }

@@ -16,6 +16,7 @@ public:
     std::unique_ptr<EventTapHandle> create(std::function<TapDecision(const TapEvent&)> callback,
                                            std::string* failureReason) override;
     std::uint64_t currentModifierFlags() const override { return modifierFlags; }
+    void unlockCapsLock() override { ++capsLockUnlockCount; }
 
     // Sends an event through the installed tap; none when no tap is installed or it is disabled.
     std::optional<TapDecision> send(const TapEvent& event);
@@ -23,10 +24,16 @@ public:
     bool isEnabled() const;
     // Disables the tap as the system does, and tells the callback.
     void disableByTimeout();
+    void disableByUserInput();
+    // Disables the tap without telling the callback, as a tap found dead later.
+    void disableSilently();
 
     std::optional<std::string> refusal; // when set, create fails with this reason
     std::uint64_t modifierFlags = 0;
     int createCount = 0;
+    int capsLockUnlockCount = 0;
+    // When set, re-enabling after a disabled notice does not take.
+    bool refusesReenable = false;
 
 private:
     struct State {
@@ -35,6 +42,7 @@ private:
         bool installed = true;
     };
     class Handle;
+    void disable(TapEventType notice);
     std::shared_ptr<State> state_;
 };
 
