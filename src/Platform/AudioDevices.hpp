@@ -1,6 +1,11 @@
 #pragma once
 // Audio devices: outputs, the default and system outputs, volume and mute. Main thread only. Every setter
 // answers false and changes nothing when the device or property is missing.
+//
+// Every read answers at once from a cache, never waiting on the sound server: a backend on a server keeps
+// that cache current from the server's change notices, so listing outputs never blocks a keystroke. The
+// setters send their request and answer whether it could be sent; the change shows in later reads once the
+// server has made it.
 
 #include <cstdint>
 #include <optional>
