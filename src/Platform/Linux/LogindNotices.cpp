@@ -63,7 +63,7 @@ bool LogindNotices::watchSession() {
     // The session named by the environment, else the one holding this process. One call at start-up, before
     // the loop runs.
     sd_bus_message* reply = nullptr;
-    sd_bus_error error = SD_BUS_ERROR_NULL;
+    sd_bus_error error{}; // what SD_BUS_ERROR_NULL spells as a C compound literal
     const char* id = std::getenv("XDG_SESSION_ID");
     int result = id && *id
                      ? sd_bus_call_method(bus_, service, managerPath, managerInterface, "GetSession", &error,
