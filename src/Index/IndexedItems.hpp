@@ -6,6 +6,7 @@
 #include "Base/Observable.hpp"
 #include "Model/LaunchItem.hpp"
 
+#include <cstdint>
 #include <functional>
 #include <vector>
 
@@ -21,12 +22,16 @@ public:
     const std::vector<LaunchItem>& operator()() const { return items_; }
     std::size_t size() const { return items_.size(); }
     bool empty() const { return items_.empty(); }
+    // Goes up by one at every store, whether or not the ids changed: a reader that keeps something made
+    // from the items (a prepared form) tells by it that they were replaced.
+    std::uint64_t generation() const { return generation_; }
 
     // Stores the list; answers whether the ids changed (and subscribers were told).
     bool set(std::vector<LaunchItem> items) {
         // LaunchItem equality is by id alone, so this compares the id sequences.
         bool changed = items != items_;
         items_ = std::move(items);
+        ++generation_;
         if (changed) {
             changed_.emit(items_);
         }
@@ -40,6 +45,7 @@ public:
 
 private:
     std::vector<LaunchItem> items_;
+    std::uint64_t generation_ = 0;
     mutable Signal<std::vector<LaunchItem>> changed_;
 };
 
