@@ -284,16 +284,22 @@ void VeltoController::buildSections() {
                         std::make_move_iterator(items.end()));
         };
     };
-    auto stored = [](const IndexedItems& items) {
-        return changedValue([&items] { return items.generation(); });
+    auto source = [&append](ItemSource& source, VeltoSettings::Setting<bool> VeltoSettings::*includedBy) {
+        const auto& items = source.items();
+        return Section{append(items.get()),
+                       includedBy,
+                       &source,
+                       true,
+                       changedValue([&items] { return items.generation(); }),
+                       &items.get(),
+                       &items.prepared()};
     };
     auto fixed = [] { return false; };
     auto& menuBar = *menuBar_;
     // In catalogue order. Scanned sections are rescanned by reindex; prunable ones keep their ids at the
     // start-up prune; the menu items are neither: their ids are spared.
     sections_ = {
-        {append(indexer_->items().get()), nullptr, indexer_.get(), true, stored(indexer_->items()),
-         &indexer_->items().get()},
+        source(*indexer_, nullptr),
         {[this](bool live, std::vector<LaunchItem>& into) {
              auto items = ownCommands(live);
              into.insert(into.end(), std::make_move_iterator(items.begin()),
@@ -302,16 +308,13 @@ void VeltoController::buildSections() {
          nullptr, nullptr, true, fixed},
         {made([this] { return URLAlias::items(settings_->urlAliases()); }), nullptr, nullptr, true,
          changedValue([this] { return settings_->urlAliases(); })},
-        {append(shortcuts_->items().get()), &S::includesShortcuts, shortcuts_.get(), true,
-         stored(shortcuts_->items()), &shortcuts_->items().get()},
-        {append(scripts_->items().get()), &S::includesScripts, scripts_.get(), true,
-         stored(scripts_->items()), &scripts_->items().get()},
+        source(*shortcuts_, &S::includesShortcuts),
+        source(*scripts_, &S::includesScripts),
         {append(menuBar.items()), &S::includesMenuItems, nullptr, false,
          changedValue([&menuBar] { return menuBar.itemsGeneration(); }), &menuBar.items()},
         {made([this] { return SystemCommands::all(*settings_); }), &S::includesSystemCommands, nullptr, true,
          fixed},
-        {append(panes_->items().get()), &S::includesSettingsPanes, panes_.get(), true,
-         stored(panes_->items()), &panes_->items().get()},
+        source(*panes_, &S::includesSettingsPanes),
         {made([] { return AudioOutputs::items(); }), &S::includesAudioOutputs, nullptr, true,
          changedValue(audioState)},
         {made([] { return RunningApps::items(); }), &S::includesRunningApps, nullptr, true,
@@ -335,7 +338,10 @@ void VeltoController::updateCatalogue() {
                 section.made.clear();
                 section.append(true, section.made);
             }
-            section.prepared = SearchEngine::PreparedCatalogue(section.items());
+            const auto* ahead = section.preparedBySource;
+            section.prepared = ahead && !ahead->empty() && ahead->size() == section.items().size()
+                                   ? *ahead
+                                   : SearchEngine::PreparedCatalogue(section.items());
             section.built = true;
             changed = true;
         }

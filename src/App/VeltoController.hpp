@@ -163,6 +163,8 @@ private:
         std::function<bool()> changed;
         // A source's own list, read in place; null where the items are made here (and kept in `made`).
         const std::vector<LaunchItem>* listed = nullptr;
+        // The prepared form the source made of its list as it built it, when it made one.
+        const SearchEngine::PreparedCatalogue* preparedBySource = nullptr;
 
         bool included = false;
         bool built = false;

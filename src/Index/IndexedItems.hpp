@@ -5,6 +5,7 @@
 
 #include "Base/Observable.hpp"
 #include "Model/LaunchItem.hpp"
+#include "Search/SearchEngine.hpp"
 
 #include <cstdint>
 #include <functional>
@@ -26,8 +27,30 @@ public:
     // from the items (a prepared form) tells by it that they were replaced.
     std::uint64_t generation() const { return generation_; }
 
+    // The ranking's prepared form of the items, when the source made one as it built them (off the main
+    // thread); empty otherwise.
+    const SearchEngine::PreparedCatalogue& prepared() const { return prepared_; }
+
+    // Stores the list with its prepared form (made from these items or items of the same ids, titles and
+    // keywords, in order); answers whether the ids changed.
+    bool set(std::vector<LaunchItem> items, SearchEngine::PreparedCatalogue prepared) {
+        prepared_ = items.size() == prepared.size() ? std::move(prepared) : SearchEngine::PreparedCatalogue();
+        return store(std::move(items));
+    }
+
     // Stores the list; answers whether the ids changed (and subscribers were told).
     bool set(std::vector<LaunchItem> items) {
+        prepared_ = {};
+        return store(std::move(items));
+    }
+
+    // Subscribing changes nothing the readers see, so it is open to whoever holds the list read-only.
+    [[nodiscard]] Subscription subscribe(std::function<void(const std::vector<LaunchItem>&)> handler) const {
+        return changed_.connect(std::move(handler));
+    }
+
+private:
+    bool store(std::vector<LaunchItem> items) {
         // LaunchItem equality is by id alone, so this compares the id sequences.
         bool changed = items != items_;
         items_ = std::move(items);
@@ -38,13 +61,8 @@ public:
         return changed;
     }
 
-    // Subscribing changes nothing the readers see, so it is open to whoever holds the list read-only.
-    [[nodiscard]] Subscription subscribe(std::function<void(const std::vector<LaunchItem>&)> handler) const {
-        return changed_.connect(std::move(handler));
-    }
-
-private:
     std::vector<LaunchItem> items_;
+    SearchEngine::PreparedCatalogue prepared_;
     std::uint64_t generation_ = 0;
     mutable Signal<std::vector<LaunchItem>> changed_;
 };
