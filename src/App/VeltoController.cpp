@@ -323,17 +323,15 @@ void VeltoController::buildSections() {
 }
 
 void VeltoController::updateCatalogue() {
-    bool changed = false;
-    for (auto& section : sections_) {
+    // The catalogue up to the first section that changed (in content or in being listed) stays as it is.
+    std::optional<std::size_t> firstChanged;
+    for (std::size_t index = 0; index < sections_.size(); ++index) {
+        auto& section = sections_[index];
         const bool included = !section.includedBy || ((*settings_).*section.includedBy)();
-        changed = changed || included != section.included;
+        bool changed = included != section.included;
         section.included = included;
-        if (!included) {
-            continue;
-        }
-        // Asked every time, so that it remembers what the items were last made from.
-        const bool stale = section.changed();
-        if (stale || !section.built) {
+        // Asked every time it is listed, so that it remembers what the items were last made from.
+        if (included && (section.changed() || !section.built)) {
             if (!section.listed) {
                 section.made.clear();
                 section.append(true, section.made);
@@ -345,18 +343,36 @@ void VeltoController::updateCatalogue() {
             section.built = true;
             changed = true;
         }
-    }
-    if (!changed) {
-        return;
-    }
-    catalogue_.clear();
-    prepared_ = {};
-    for (const auto& section : sections_) {
-        if (section.included) {
-            catalogue_.insert(catalogue_.end(), section.items().begin(), section.items().end());
-            prepared_.append(section.prepared);
+        if (changed && !firstChanged) {
+            firstChanged = index;
         }
     }
+    if (!firstChanged) {
+        return;
+    }
+    std::size_t at = 0;
+    prepared_ = {};
+    for (std::size_t index = 0; index < sections_.size(); ++index) {
+        const auto& section = sections_[index];
+        if (!section.included) {
+            continue;
+        }
+        prepared_.append(section.prepared);
+        if (index < *firstChanged) {
+            at += section.items().size();
+            continue;
+        }
+        // Assigned over the old items where there are some: their texts' storage is reused.
+        for (const auto& item : section.items()) {
+            if (at < catalogue_.size()) {
+                catalogue_[at] = item;
+            } else {
+                catalogue_.push_back(item);
+            }
+            ++at;
+        }
+    }
+    catalogue_.erase(catalogue_.begin() + static_cast<std::ptrdiff_t>(at), catalogue_.end());
 }
 
 const std::vector<LaunchItem>& VeltoController::catalogue() {
