@@ -54,6 +54,67 @@ std::string_view windowPrefix(std::string_view query) {
     return {};
 }
 
+// A section's change test over a value read from its inputs: true when the value differs from the one
+// read at the last test. The first test reads it only.
+template <class Read> std::function<bool()> changedValue(Read read) {
+    return [read, seen = std::optional<decltype(read())>()]() mutable {
+        auto now = read();
+        if (seen && *seen == now) {
+            return false;
+        }
+        seen = std::move(now);
+        return true;
+    };
+}
+
+// What the audio output items are made from.
+struct AudioState {
+    bool available = false;
+    std::vector<AudioDevice> devices;
+    std::optional<AudioDeviceID> current;
+    bool operator==(const AudioState&) const = default;
+};
+
+AudioState audioState() {
+    auto& audio = platform().audioDevices();
+    if (!audio.isAvailable()) {
+        return {};
+    }
+    return {true, audio.devices(), audio.defaultOutputDevice()};
+}
+
+// What the running-application items are made from: each application's instance and the fields its items
+// show or sort by, this process, and the locale the names are sorted in.
+struct RunningState {
+    struct App {
+        std::uint64_t instance = 0;
+        int processIdentifier = 0;
+        std::optional<std::string> bundleIdentifier;
+        std::string localizedName;
+        std::optional<std::string> bundlePath;
+        ActivationPolicy activationPolicy = ActivationPolicy::regular;
+        bool operator==(const App&) const = default;
+    };
+    std::vector<App> apps;
+    int ownProcess = 0;
+    std::string locale;
+    bool operator==(const RunningState&) const = default;
+};
+
+RunningState runningState() {
+    auto& workspace = platform().workspace();
+    RunningState state;
+    for (const auto& app : workspace.runningApplications()) {
+        if (app) {
+            state.apps.push_back({app->instance, app->processIdentifier, app->bundleIdentifier,
+                                  app->localizedName, app->bundlePath, app->activationPolicy});
+        }
+    }
+    state.ownProcess = workspace.currentProcessIdentifier();
+    state.locale = platform().locale().current().localeIdentifier;
+    return state;
+}
+
 } // namespace
 
 VeltoController::VeltoController(Components components, Neighbours neighbours)
@@ -181,7 +242,8 @@ void VeltoController::refresh() {
         static const std::vector<ScriptCommand> noScripts;
         const auto& commands = settings_->includesScripts() ? scripts_->commands().get() : noScripts;
         auto quickActions = QuickActions::items(text, *settings_, commands);
-        results_.set(SearchEngine::results(text, catalogue(), quickActions, *usage_,
+        const auto& items = catalogue();
+        results_.set(SearchEngine::results(text, items, prepared_, quickActions, *usage_,
                                            static_cast<int>(settings_->resultCount())));
     }
     const auto count = static_cast<int>(results_.get().size());
@@ -210,9 +272,8 @@ std::vector<LaunchItem> VeltoController::ownCommands(bool live) {
 
 void VeltoController::buildSections() {
     using S = VeltoSettings;
-    auto listed = [](const ItemSource& source) {
-        return [&source](bool, std::vector<LaunchItem>& into) {
-            const auto& items = source.items().get();
+    auto append = [](const std::vector<LaunchItem>& items) {
+        return [&items](bool, std::vector<LaunchItem>& into) {
             into.insert(into.end(), items.begin(), items.end());
         };
     };
@@ -223,40 +284,101 @@ void VeltoController::buildSections() {
                         std::make_move_iterator(items.end()));
         };
     };
+    auto source = [&append](ItemSource& source, VeltoSettings::Setting<bool> VeltoSettings::*includedBy) {
+        const auto& items = source.items();
+        return Section{append(items.get()),
+                       includedBy,
+                       &source,
+                       true,
+                       changedValue([&items] { return items.generation(); }),
+                       &items.get(),
+                       &items.prepared()};
+    };
+    auto fixed = [] { return false; };
+    auto& menuBar = *menuBar_;
     // In catalogue order. Scanned sections are rescanned by reindex; prunable ones keep their ids at the
     // start-up prune; the menu items are neither: their ids are spared.
     sections_ = {
-        {listed(*indexer_), nullptr, indexer_.get(), true},
+        source(*indexer_, nullptr),
         {[this](bool live, std::vector<LaunchItem>& into) {
              auto items = ownCommands(live);
              into.insert(into.end(), std::make_move_iterator(items.begin()),
                          std::make_move_iterator(items.end()));
          },
-         nullptr, nullptr, true},
-        {made([this] { return URLAlias::items(settings_->urlAliases()); }), nullptr, nullptr, true},
-        {listed(*shortcuts_), &S::includesShortcuts, shortcuts_.get(), true},
-        {listed(*scripts_), &S::includesScripts, scripts_.get(), true},
-        {[this](bool, std::vector<LaunchItem>& into) {
-             const auto& items = menuBar_->items();
-             into.insert(into.end(), items.begin(), items.end());
-         },
-         &S::includesMenuItems, nullptr, false},
-        {made([this] { return SystemCommands::all(*settings_); }), &S::includesSystemCommands, nullptr, true},
-        {listed(*panes_), &S::includesSettingsPanes, panes_.get(), true},
-        {made([] { return AudioOutputs::items(); }), &S::includesAudioOutputs, nullptr, true},
-        {made([] { return RunningApps::items(); }), &S::includesRunningApps, nullptr, true},
+         nullptr, nullptr, true, fixed},
+        {made([this] { return URLAlias::items(settings_->urlAliases()); }), nullptr, nullptr, true,
+         changedValue([this] { return settings_->urlAliases(); })},
+        source(*shortcuts_, &S::includesShortcuts),
+        source(*scripts_, &S::includesScripts),
+        {append(menuBar.items()), &S::includesMenuItems, nullptr, false,
+         changedValue([&menuBar] { return menuBar.itemsGeneration(); }), &menuBar.items()},
+        {made([this] { return SystemCommands::all(*settings_); }), &S::includesSystemCommands, nullptr, true,
+         fixed},
+        source(*panes_, &S::includesSettingsPanes),
+        {made([] { return AudioOutputs::items(); }), &S::includesAudioOutputs, nullptr, true,
+         changedValue(audioState)},
+        {made([] { return RunningApps::items(); }), &S::includesRunningApps, nullptr, true,
+         changedValue(runningState)},
     };
 }
 
-std::vector<LaunchItem> VeltoController::catalogue() {
-    VELTO_CHECK_SEQUENCE(sequence_);
-    std::vector<LaunchItem> items;
-    for (const auto& section : sections_) {
-        if (!section.includedBy || ((*settings_).*section.includedBy)()) {
-            section.append(true, items);
+void VeltoController::updateCatalogue() {
+    // The catalogue up to the first section that changed (in content or in being listed) stays as it is.
+    std::optional<std::size_t> firstChanged;
+    for (std::size_t index = 0; index < sections_.size(); ++index) {
+        auto& section = sections_[index];
+        const bool included = !section.includedBy || ((*settings_).*section.includedBy)();
+        bool changed = included != section.included;
+        section.included = included;
+        // Asked every time it is listed, so that it remembers what the items were last made from.
+        if (included && (section.changed() || !section.built)) {
+            if (!section.listed) {
+                section.made.clear();
+                section.append(true, section.made);
+            }
+            const auto* ahead = section.preparedBySource;
+            section.prepared = ahead && !ahead->empty() && ahead->size() == section.items().size()
+                                   ? *ahead
+                                   : SearchEngine::PreparedCatalogue(section.items());
+            section.built = true;
+            changed = true;
+        }
+        if (changed && !firstChanged) {
+            firstChanged = index;
         }
     }
-    return items;
+    if (!firstChanged) {
+        return;
+    }
+    std::size_t at = 0;
+    prepared_ = {};
+    for (std::size_t index = 0; index < sections_.size(); ++index) {
+        const auto& section = sections_[index];
+        if (!section.included) {
+            continue;
+        }
+        prepared_.append(section.prepared);
+        if (index < *firstChanged) {
+            at += section.items().size();
+            continue;
+        }
+        // Assigned over the old items where there are some: their texts' storage is reused.
+        for (const auto& item : section.items()) {
+            if (at < catalogue_.size()) {
+                catalogue_[at] = item;
+            } else {
+                catalogue_.push_back(item);
+            }
+            ++at;
+        }
+    }
+    catalogue_.erase(catalogue_.begin() + static_cast<std::ptrdiff_t>(at), catalogue_.end());
+}
+
+const std::vector<LaunchItem>& VeltoController::catalogue() {
+    VELTO_CHECK_SEQUENCE(sequence_);
+    updateCatalogue();
+    return catalogue_;
 }
 
 std::set<std::string> VeltoController::prunableIDs() {

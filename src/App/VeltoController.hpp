@@ -26,6 +26,7 @@
 #include "Model/VeltoSettings.hpp"
 #include "Platform/LocalEventMonitors.hpp"
 #include "Search/QueryHistory.hpp"
+#include "Search/SearchEngine.hpp"
 #include "Search/UsageStore.hpp"
 
 #include <array>
@@ -96,7 +97,9 @@ public:
 
     // --- Routing -------------------------------------------------------------------------------------
     void refresh();
-    std::vector<LaunchItem> catalogue();
+    // The items the query is ranked against, in catalogue order: a view kept between keystrokes and
+    // brought up to date here when one of its inputs has changed since.
+    const std::vector<LaunchItem>& catalogue();
     std::set<std::string> prunableIDs();
 
     // --- Showing, hiding, running --------------------------------------------------------------------
@@ -144,16 +147,31 @@ private:
     void setSelection(int value);
     std::vector<LaunchItem> ownCommands(bool live);
     void buildSections();
+    void updateCatalogue();
     void pruneUsage();
 
     // One part of the catalogue: where its items come from, the switch that lists it, the scanned source
-    // behind it (rescanned by reindex) and whether the start-up prune keeps its ids.
+    // behind it (rescanned by reindex) and whether the start-up prune keeps its ids; then what the
+    // catalogue keeps of it between keystrokes.
     struct Section {
         // Appends the section's items; live is false when only the ids are wanted (no actions bound).
         std::function<void(bool live, std::vector<LaunchItem>& into)> append;
         VeltoSettings::Setting<bool> VeltoSettings::*includedBy = nullptr; // always listed when none
         ItemSource* scanned = nullptr;
         bool prunable = true;
+        // Whether what the items are made from differs from the last time it was asked.
+        std::function<bool()> changed;
+        // A source's own list, read in place; null where the items are made here (and kept in `made`).
+        const std::vector<LaunchItem>* listed = nullptr;
+        // The prepared form the source made of its list as it built it, when it made one.
+        const SearchEngine::PreparedCatalogue* preparedBySource = nullptr;
+
+        bool included = false;
+        bool built = false;
+        std::vector<LaunchItem> made{};
+        SearchEngine::PreparedCatalogue prepared{};
+
+        const std::vector<LaunchItem>& items() const { return listed ? *listed : made; }
     };
 
     Neighbours neighbours_;
@@ -170,6 +188,8 @@ private:
     std::unique_ptr<AppSwitcher> appSwitcher_;
     std::unique_ptr<CommandTabSwitcher> commandTab_;
     std::vector<Section> sections_;
+    std::vector<LaunchItem> catalogue_;
+    SearchEngine::PreparedCatalogue prepared_;
 
     Observable<std::vector<RunningApp>> switcherApps_;
     Observable<RunningApp> currentApp_;

@@ -159,19 +159,28 @@ void AppIndexer::performScan(ScanSerializer::Done done) {
     auto& p = platform();
     postTaskAndReply(
         p.runner(RunnerKind::userInitiated), p.executor(),
-        [directories = directories_] { return scanSynchronously(directories); },
-        [weak = weakFactory_.getWeakPtr(), done = std::move(done)](ScanResult result) {
+        [directories = directories_] {
+            // What the ranking reads of each item is made and prepared here, off the main thread, so the
+            // first keystroke after the scan prepares nothing.
+            Delivery delivery{scanSynchronously(directories), {}, {}};
+            delivery.items.reserve(delivery.result.applications.size());
+            for (const auto& application : delivery.result.applications) {
+                delivery.items.push_back(rankedFields(application));
+            }
+            delivery.prepared = SearchEngine::PreparedCatalogue(delivery.items);
+            return delivery;
+        },
+        [weak = weakFactory_.getWeakPtr(), done = std::move(done)](Delivery delivery) {
             auto* self = weak.get();
             if (!self) {
                 return;
             }
-            std::vector<LaunchItem> items;
-            items.reserve(result.applications.size());
-            for (const auto& application : result.applications) {
-                items.push_back(item(application));
+            auto& result = delivery.result;
+            for (std::size_t i = 0; i < result.applications.size(); ++i) {
+                complete(delivery.items[i], result.applications[i]);
             }
             self->lastScanSucceeded_ = result.succeeded;
-            self->items_.set(std::move(items));
+            self->items_.set(std::move(delivery.items), std::move(delivery.prepared));
             self->isScanning_.set(false);
             done();
         });
@@ -309,13 +318,23 @@ std::vector<std::string> AppIndexer::keywords(const std::string& name,
 }
 
 LaunchItem AppIndexer::item(const Discovered& application) {
+    LaunchItem item = rankedFields(application);
+    complete(item, application);
+    return item;
+}
+
+LaunchItem AppIndexer::rankedFields(const Discovered& application) {
     LaunchItem item;
     item.id = std::string(idPrefix) + PathText::standardized(application.path);
     item.title = application.name;
+    item.keywords = keywords(application.name, application.bundleIdentifier);
+    return item;
+}
+
+void AppIndexer::complete(LaunchItem& item, const Discovered& application) {
     item.subtitle = displayPath(application.path);
     item.kind = LaunchItem::Kind::application;
     item.icon = LaunchItem::Icon::file(application.path);
-    item.keywords = keywords(application.name, application.bundleIdentifier);
     item.accessory = "Application";
     item.isEphemeral = false;
     item.revealURL = application.path;
@@ -324,7 +343,6 @@ LaunchItem AppIndexer::item(const Discovered& application) {
         configuration.activates = true;
         platform().workspace().openApplication(path, configuration, {});
     };
-    return item;
 }
 
 } // namespace velto

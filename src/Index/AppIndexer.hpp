@@ -89,6 +89,16 @@ public:
     static std::vector<std::string> keywords(const std::string& name,
                                              const std::optional<std::string>& bundleIdentifier);
     static LaunchItem item(const Discovered& application);
+    // The id, title and keywords of the item (pure: made on the scan's runner), and the rest of it (on the
+    // main thread).
+    static LaunchItem rankedFields(const Discovered& application);
+    static void complete(LaunchItem& item, const Discovered& application);
+    // A scan's result with its items' ranked fields and their prepared form, in the result's order.
+    struct Delivery {
+        ScanResult result;
+        std::vector<LaunchItem> items;
+        SearchEngine::PreparedCatalogue prepared;
+    };
 
 private:
     // Tests seed the list without a scan.

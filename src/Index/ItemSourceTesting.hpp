@@ -4,6 +4,7 @@
 
 #include "Index/ItemSource.hpp"
 #include "Model/LaunchItem.hpp"
+#include "Search/SearchEngine.hpp"
 
 #include <vector>
 
@@ -12,6 +13,12 @@ namespace velto {
 struct ItemSourceTesting {
     template <class Source> static void setItems(Source& source, std::vector<LaunchItem> items) {
         source.items_.set(std::move(items));
+    }
+    // As a scan delivers them: with their prepared form.
+    template <class Source>
+    static void setItems(Source& source, std::vector<LaunchItem> items,
+                         SearchEngine::PreparedCatalogue prepared) {
+        source.items_.set(std::move(items), std::move(prepared));
     }
     // The script commands behind the scripts source's items.
     template <class Source, class Commands> static void setCommands(Source& source, Commands commands) {

@@ -112,6 +112,7 @@ void MenuBarIndex::setItems(std::vector<LaunchItem> items) {
     // their positions) are kept either way.
     const bool changed = items != items_;
     items_ = std::move(items);
+    ++itemsGeneration_;
     if (changed) {
         itemsChanged.emit(items_);
     }

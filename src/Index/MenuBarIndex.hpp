@@ -80,6 +80,8 @@ public:
 
     // The captured menu commands of the last captured application, in walk order.
     const std::vector<LaunchItem>& items() const { return items_; }
+    // Goes up by one whenever the items are replaced, even by items of the same identifiers.
+    std::uint64_t itemsGeneration() const { return itemsGeneration_; }
     // Told of a new item list only when its identifiers change.
     Signal<std::vector<LaunchItem>> itemsChanged;
     // Called after a capture has replaced the items.
@@ -118,6 +120,7 @@ private:
     void setItems(std::vector<LaunchItem> items);
 
     std::vector<LaunchItem> items_;
+    std::uint64_t itemsGeneration_ = 0;
     // Shared with the walks so that a walk can see it has been superseded and stop.
     std::shared_ptr<std::atomic<std::uint64_t>> generation_ = std::make_shared<std::atomic<std::uint64_t>>(0);
     std::optional<int> capturedPid_;

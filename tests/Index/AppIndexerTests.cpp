@@ -1,5 +1,8 @@
 #include "Index/AppIndexer.hpp"
+#include "Index/ItemSourceTesting.hpp"
 #include "Index/PathText.hpp"
+#include "Search/SearchEngine.hpp"
+#include "Search/UsageStore.hpp"
 
 #include "BundleFixtures.hpp"
 #include "Platform/Sim/SimPlatform.hpp"
@@ -301,6 +304,27 @@ TEST_F(AppIndexerTest, ItemsCarryTheBundleAndOpenIt) {
     ASSERT_EQ(sim.workspace().openedApplications.size(), 1u);
     EXPECT_EQ(sim.workspace().openedApplications[0].bundlePath, home + "/Applications/Code.app");
     EXPECT_TRUE(sim.workspace().openedApplications[0].configuration.activates);
+}
+
+TEST_F(AppIndexerTest, TheScanDeliversItsItemsPreparedForTheRanking) {
+    app("Safari.app");
+    app("Calendar.app",
+        {{"CFBundleName", xmlString("Calendar")}, {"CFBundleIdentifier", xmlString("com.example.cal")}});
+    app("Utilities/System Settings.app");
+    AppIndexer indexer;
+    indexer.configure({base});
+    scan(indexer);
+    const auto& items = indexer.items();
+    ASSERT_EQ(items.prepared().size(), items.size());
+    UsageStore usage(sim.userDefaults());
+    for (std::string query : {"s", "cal", "example", "sys set", "zz"}) {
+        SCOPED_TRACE(query);
+        EXPECT_EQ(SearchEngine::results(query, items.get(), items.prepared(), {}, usage, 10),
+                  SearchEngine::results(query, items.get(), {}, usage, 10));
+    }
+    // A list stored without one has none.
+    ItemSourceTesting::setItems(indexer, {});
+    EXPECT_TRUE(indexer.items().prepared().empty());
 }
 
 TEST_F(AppIndexerTest, ABurstOfFolderEventsGivesOneScanAndOneIndexChange) {
