@@ -204,6 +204,7 @@ LauncherView::LauncherView(VeltoController& controller, ScriptFailureLog& failur
         const bool shown = banner_->layout()->count() > 0;
         failureDivider_->setVisible(shown);
         banner_->setVisible(shown);
+        relayout();
     };
 
     QObject::connect(field_, &QLineEdit::textEdited, this,
@@ -254,6 +255,14 @@ void LauncherView::applySettings() {
     field_->parentWidget()->setFixedHeight(whole(metrics.searchRowHeight()));
     banner_->setMetrics(metrics);
     list_->setMetrics(metrics);
+    relayout();
+}
+
+void LauncherView::relayout() {
+    // The panel takes the column's fitting size: it must follow a change at once, not at the next pass.
+    surface_->layout()->invalidate();
+    layout()->invalidate();
+    updateGeometry();
 }
 
 void LauncherView::queryChanged() {
@@ -271,6 +280,7 @@ void LauncherView::resultsChanged() {
     resultDivider_->setVisible(shown);
     list_->setVisible(shown);
     list_->reload();
+    relayout();
     field_->completion = QString::fromStdString(controller_.inlineCompletion());
     field_->update();
 }

@@ -52,6 +52,7 @@ private:
     class SearchField;
 
     void applySettings();
+    void relayout();
     void queryChanged();
     void resultsChanged();
     void presented();
