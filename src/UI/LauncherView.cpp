@@ -3,12 +3,14 @@
 #include "App/VeltoController.hpp"
 #include "Launcher/SymbolGlyphs.hpp"
 #include "Platform/Linux/QtKeyPress.hpp"
+#include "Platform/Platform.hpp"
 #include "Support/ScriptFailureLog.hpp"
 #include "UI/BoundSubscription.hpp"
 #include "UI/FailureBanner.hpp"
 #include "UI/IconCache.hpp"
 #include "UI/PanelSurface.hpp"
 #include "UI/ResultListView.hpp"
+#include "UI/SwitcherStrip.hpp"
 
 #include <QCursor>
 #include <QFrame>
@@ -165,14 +167,16 @@ private:
 
 LauncherView::LauncherView(VeltoController& controller, ScriptFailureLog& failures, QWidget* parent)
     : QWidget(parent), controller_(controller), icons_(new IconCache(this)),
-      surface_(new PanelSurface(this)) {
+      strip_(new SwitcherStrip(*icons_, this)), surface_(new PanelSurface(this)) {
     setAttribute(Qt::WA_TranslucentBackground);
     setFocusPolicy(Qt::NoFocus);
     pointerPosition = [] { return QCursor::pos(); };
 
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(strip_, 0, Qt::AlignHCenter);
     outer->addWidget(surface_);
+    strip_->onSelect = [this](const RunningApp& app) { switchTo(app); };
 
     auto* column = new QVBoxLayout(surface_);
     column->setContentsMargins(0, 0, 0, 0);
@@ -199,7 +203,10 @@ LauncherView::LauncherView(VeltoController& controller, ScriptFailureLog& failur
     list_->pointerAnchor = [this] { return anchor_; };
     list_->clearPointerAnchor = [this] { anchor_.reset(); };
     list_->pointerPosition = [this] { return pointerPosition(); };
-    icons_->onReady = [this](const QString&) { list_->update(); };
+    icons_->onReady = [this](const QString&) {
+        list_->update();
+        strip_->update();
+    };
     banner_->onChange = [this] {
         const bool shown = banner_->layout()->count() > 0;
         failureDivider_->setVisible(shown);
@@ -213,6 +220,14 @@ LauncherView::LauncherView(VeltoController& controller, ScriptFailureLog& failur
     auto& settings = controller.settings();
     BoundSubscription::bind(this, settings.fontSize.subscribe([this](const double&) { applySettings(); }));
     BoundSubscription::bind(this, settings.usesGlass.subscribe([this](const bool&) { applySettings(); }));
+    BoundSubscription::bind(this,
+                            settings.switcherIconSize.subscribe([this](const double&) { stripChanged(); }));
+    BoundSubscription::bind(
+        this, settings.switcherHasBackground.subscribe([this](const bool&) { stripChanged(); }));
+    BoundSubscription::bind(this, controller.switcherApps().subscribe(
+                                      [this](const std::vector<RunningApp>&) { stripChanged(); }));
+    BoundSubscription::bind(this,
+                            controller.currentApp().subscribe([this](const RunningApp&) { stripChanged(); }));
     BoundSubscription::bind(this,
                             controller.query().subscribe([this](const std::string&) { queryChanged(); }));
     BoundSubscription::bind(
@@ -255,7 +270,37 @@ void LauncherView::applySettings() {
     field_->parentWidget()->setFixedHeight(whole(metrics.searchRowHeight()));
     banner_->setMetrics(metrics);
     list_->setMetrics(metrics);
+    static_cast<QVBoxLayout*>(layout())->setSpacing(whole(metrics.spacing()));
+    stripChanged();
+}
+
+void LauncherView::stripChanged() {
+    LauncherMetrics metrics(controller_.settings().fontSize());
+    const auto& settings = controller_.settings();
+    SwitcherStrip::State state;
+    state.apps = controller_.switcherApps().get();
+    state.current = controller_.currentApp().get();
+    state.iconSide = settings.switcherIconSize();
+    state.width = metrics.width();
+    state.showsBackground = settings.switcherHasBackground();
+    state.usesGlass = settings.usesGlass();
+    state.baseCornerRadius = metrics.cornerRadius();
+    strip_->setVisible(!state.apps.empty());
+    strip_->setState(std::move(state));
     relayout();
+}
+
+void LauncherView::switchTo(RunningApp app) {
+    const RunningApp current = controller_.currentApp().get();
+    controller_.hide();
+    if (!app || (current && *current == *app)) {
+        return;
+    }
+    if (app->bundlePath) {
+        platform().workspace().openApplication(*app->bundlePath, OpenConfiguration{});
+    } else {
+        platform().workspace().activate(app);
+    }
 }
 
 void LauncherView::relayout() {

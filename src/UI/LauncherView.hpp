@@ -7,6 +7,7 @@
 
 #include "Launcher/LauncherKeys.hpp"
 #include "Launcher/LauncherMetrics.hpp"
+#include "Platform/Workspace.hpp"
 
 #include <QLineEdit>
 #include <QPoint>
@@ -25,6 +26,7 @@ class IconCache;
 class PanelSurface;
 class ResultListView;
 class ScriptFailureLog;
+class SwitcherStrip;
 class VeltoController;
 
 class LauncherView final : public QWidget {
@@ -38,6 +40,7 @@ public:
     QFrame* failureDivider() const { return failureDivider_; }
     QFrame* resultDivider() const { return resultDivider_; }
     PanelSurface* surface() const { return surface_; }
+    SwitcherStrip* strip() const { return strip_; }
     // The completion the field shows after the typed text; empty when none.
     QString ghostCompletion() const;
 
@@ -52,6 +55,9 @@ private:
     class SearchField;
 
     void applySettings();
+    void stripChanged();
+    // Takes its own copy: hiding empties the strip the application came from.
+    void switchTo(RunningApp app);
     void relayout();
     void queryChanged();
     void resultsChanged();
@@ -61,6 +67,7 @@ private:
 
     VeltoController& controller_;
     IconCache* icons_;
+    SwitcherStrip* strip_;
     PanelSurface* surface_;
     QLabel* handle_;
     SearchField* field_;

@@ -12,6 +12,7 @@
 #include "UI/FailureBanner.hpp"
 #include "UI/LauncherView.hpp"
 #include "UI/ResultListView.hpp"
+#include "UI/SwitcherStrip.hpp"
 
 #include <QFrame>
 #include <QLayout>
@@ -242,6 +243,61 @@ TEST_F(LauncherViewTests, EverySymbolTheItemsDeclareHasAGlyphInTheIconFont) {
         }
     }
     EXPECT_TRUE(missing.empty()) << *missing.begin();
+}
+
+TEST_F(LauncherViewTests, ChoosingFromTheStripHidesAndSwitches) {
+    auto current = std::make_shared<RunningApplication>();
+    current->instance = 1;
+    current->processIdentifier = 11;
+    current->localizedName = "Editor";
+    auto other = std::make_shared<RunningApplication>();
+    other->instance = 2;
+    other->processIdentifier = 12;
+    other->localizedName = "Files";
+    other->bundlePath = "/usr/share/applications/files.desktop";
+    auto bare = std::make_shared<RunningApplication>();
+    bare->instance = 3;
+    bare->processIdentifier = 13;
+    bare->localizedName = "Tool";
+    for (const auto& running : {RunningApp(current), RunningApp(other), RunningApp(bare)}) {
+        sim.workspace().addRunning(running);
+    }
+    sim.workspace().setFrontmost(current);
+    controller->settings().showsAppSwitcher.set(true);
+    controller->show("");
+    ASSERT_FALSE(controller->switcherApps().get().empty());
+    ASSERT_TRUE(view->strip()->isVisibleTo(view.get()));
+    ASSERT_TRUE(controller->currentApp().get());
+
+    const auto shown = controller->switcherApps().get();
+    auto indexOf = [&](const RunningApp& wanted) {
+        for (std::size_t i = 0; i < shown.size(); ++i) {
+            if (*shown[i] == *wanted) {
+                return int(i);
+            }
+        }
+        return -1;
+    };
+    auto click = [&](const RunningApp& wanted) {
+        QTest::mouseClick(view->strip(), Qt::LeftButton, Qt::NoModifier,
+                          view->strip()->iconRect(indexOf(wanted)).center().toPoint());
+    };
+    click(current);
+    EXPECT_FALSE(recorder.panel->visible);
+    EXPECT_TRUE(sim.workspace().openedApplications.empty());
+    EXPECT_TRUE(sim.workspace().activated.empty());
+
+    controller->show("");
+    click(other);
+    EXPECT_FALSE(recorder.panel->visible);
+    ASSERT_EQ(sim.workspace().openedApplications.size(), 1u);
+    EXPECT_EQ(sim.workspace().openedApplications[0].bundlePath, "/usr/share/applications/files.desktop");
+    EXPECT_TRUE(sim.workspace().openedApplications[0].configuration.activates);
+
+    controller->show("");
+    click(bare);
+    ASSERT_EQ(sim.workspace().activated.size(), 1u);
+    EXPECT_EQ(sim.workspace().activated[0]->instance, 3u);
 }
 
 } // namespace
