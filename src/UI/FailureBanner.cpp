@@ -2,6 +2,7 @@
 
 #include "Launcher/SymbolGlyphs.hpp"
 #include "UI/BoundSubscription.hpp"
+#include "UI/LauncherFonts.hpp"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -16,19 +17,6 @@
 namespace velto {
 
 namespace {
-
-QFont glyphFont(double size) {
-    QFont font(QString::fromLatin1(SymbolGlyphs::fontFamily));
-    font.setPixelSize(std::max(int(std::lround(size)), 1));
-    return font;
-}
-
-QFont textFont(double size, QFont::Weight weight = QFont::Normal) {
-    QFont font;
-    font.setPixelSize(std::max(int(std::lround(size)), 1));
-    font.setWeight(weight);
-    return font;
-}
 
 // One failure on its orange-tinted rounded ground.
 class FailureRow final : public QWidget {
@@ -87,19 +75,19 @@ void FailureBanner::rebuild() {
 
         auto* warning =
             new QLabel(QString::fromStdString(SymbolGlyphs::text("exclamationmark.triangle.fill")), row);
-        warning->setFont(glyphFont(metrics_.warningSymbolSize()));
+        warning->setFont(LauncherFonts::symbols(metrics_.warningSymbolSize()));
         warning->setStyleSheet(QStringLiteral("color: #ff9500"));
         line->addWidget(warning, 0, Qt::AlignTop);
 
         auto* texts = new QVBoxLayout;
         texts->setSpacing(1);
         auto* title = new QLabel(QString::fromStdString(failure.name + " failed"), row);
-        title->setFont(textFont(metrics_.subtitleSize(), QFont::Medium));
+        title->setFont(LauncherFonts::text(metrics_.subtitleSize(), QFont::Medium));
         texts->addWidget(title);
         if (!failure.detail.empty()) {
             const QString full = QString::fromStdString(failure.detail);
             auto* detail = new QLabel(row);
-            QFont font = textFont(metrics_.subtitleSize());
+            QFont font = LauncherFonts::text(metrics_.subtitleSize());
             detail->setFont(font);
             detail->setToolTip(full);
             detail->setWordWrap(true);
@@ -131,7 +119,7 @@ void FailureBanner::rebuild() {
 
         auto* dismiss = new QToolButton(row);
         dismiss->setText(QString::fromStdString(SymbolGlyphs::text("xmark.circle.fill")));
-        dismiss->setFont(glyphFont(metrics_.dismissSymbolSize()));
+        dismiss->setFont(LauncherFonts::symbols(metrics_.dismissSymbolSize()));
         dismiss->setAutoRaise(true);
         dismiss->setFocusPolicy(Qt::NoFocus);
         dismiss->setAccessibleName(QStringLiteral("Dismiss failure"));

@@ -8,6 +8,7 @@
 #include "UI/BoundSubscription.hpp"
 #include "UI/FailureBanner.hpp"
 #include "UI/IconCache.hpp"
+#include "UI/LauncherFonts.hpp"
 #include "UI/PanelSurface.hpp"
 #include "UI/ResultListView.hpp"
 #include "UI/SwitcherStrip.hpp"
@@ -256,12 +257,8 @@ void LauncherView::applySettings() {
     LauncherMetrics metrics(controller_.settings().fontSize());
     setFixedWidth(whole(metrics.width()));
     surface_->setAppearance(metrics.cornerRadius(), controller_.settings().usesGlass());
-    QFont font = field_->font();
-    font.setPixelSize(whole(metrics.base));
-    field_->setFont(font);
-    QFont glyph(QString::fromLatin1(SymbolGlyphs::fontFamily));
-    glyph.setPixelSize(whole(metrics.dragGlyphSize()));
-    handle_->setFont(glyph);
+    field_->setFont(LauncherFonts::text(metrics.base));
+    handle_->setFont(LauncherFonts::symbols(metrics.dragGlyphSize()));
     const int handleSide = int(std::ceil(metrics.dragHandleFrame()));
     handle_->setFixedSize(handleSide, handleSide);
     auto* rowLayout = static_cast<QHBoxLayout*>(field_->parentWidget()->layout());

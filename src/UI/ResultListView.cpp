@@ -4,6 +4,7 @@
 #include "Launcher/ResultRows.hpp"
 #include "Launcher/SymbolGlyphs.hpp"
 #include "UI/IconCache.hpp"
+#include "UI/LauncherFonts.hpp"
 
 #include <QCursor>
 #include <QMouseEvent>
@@ -23,13 +24,6 @@ constexpr int rowGap = 2;
 QColor faded(QColor colour, double opacity) {
     colour.setAlphaF(float(opacity));
     return colour;
-}
-
-QFont systemFont(double pixelSize, QFont::Weight weight = QFont::Normal) {
-    QFont font;
-    font.setPixelSize(std::max(int(std::lround(pixelSize)), 1));
-    font.setWeight(weight);
-    return font;
 }
 
 } // namespace
@@ -184,16 +178,14 @@ void ResultListView::paintRow(QPainter& painter, const SearchResult& result, int
         icons_.icon(QString::fromStdString(item.icon.value)).paint(&painter, iconRect);
         break;
     case LaunchItem::Icon::Type::symbol: {
-        QFont font(QString::fromLatin1(SymbolGlyphs::fontFamily));
-        font.setPixelSize(int(metrics_.symbolSize()));
-        painter.setFont(font);
+        painter.setFont(LauncherFonts::symbols(metrics_.symbolSize()));
         painter.setPen(tint);
         painter.drawText(iconRect, Qt::AlignCenter,
                          QString::fromStdString(SymbolGlyphs::text(item.icon.value)));
         break;
     }
     case LaunchItem::Icon::Type::text:
-        painter.setFont(systemFont(metrics_.textIconSize()));
+        painter.setFont(LauncherFonts::text(metrics_.textIconSize()));
         painter.setPen(text);
         painter.drawText(iconRect, Qt::AlignCenter, QString::fromStdString(item.icon.value));
         break;
@@ -202,7 +194,7 @@ void ResultListView::paintRow(QPainter& painter, const SearchResult& result, int
 
     // From the trailing end: the hint, then the accessory.
     if (auto hint = ResultRows::commandHint(index)) {
-        QFont font = systemFont(metrics_.accessorySize(), QFont::Medium);
+        QFont font = LauncherFonts::text(metrics_.accessorySize(), QFont::Medium);
         QString label = QString::fromStdString(*hint);
         painter.setFont(font);
         painter.setPen(faded(text, selected ? 0.55 : 0.22));
@@ -212,7 +204,7 @@ void ResultListView::paintRow(QPainter& painter, const SearchResult& result, int
         right -= w + gap;
     }
     if (item.accessory) {
-        QFont font = systemFont(metrics_.accessorySize(), QFont::Medium);
+        QFont font = LauncherFonts::text(metrics_.accessorySize(), QFont::Medium);
         QString label = QString::fromStdString(*item.accessory);
         painter.setFont(font);
         painter.setPen(faded(text, 0.35));
@@ -225,12 +217,12 @@ void ResultListView::paintRow(QPainter& painter, const SearchResult& result, int
 
     // The title and the subtitle.
     const int textWidth = std::max(0, right - x);
-    const QFont regular = systemFont(metrics_.titleSize());
-    const QFont bold = systemFont(metrics_.titleSize(), QFont::Bold);
+    const QFont regular = LauncherFonts::text(metrics_.titleSize());
+    const QFont bold = LauncherFonts::text(metrics_.titleSize(), QFont::Bold);
     const QFontMetrics regularMetrics(regular);
     const QFontMetrics boldMetrics(bold);
     const bool hasSubtitle = item.subtitle && !item.subtitle->empty();
-    const QFont subtitleFont = systemFont(metrics_.subtitleSize());
+    const QFont subtitleFont = LauncherFonts::text(metrics_.subtitleSize());
     const QFontMetrics subtitleMetrics(subtitleFont);
     const int titleHeight = regularMetrics.height();
     const int blockHeight = titleHeight + (hasSubtitle ? 1 + subtitleMetrics.height() : 0);

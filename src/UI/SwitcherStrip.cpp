@@ -3,6 +3,7 @@
 #include "Commands/AppSwitcher.hpp"
 #include "Launcher/SymbolGlyphs.hpp"
 #include "UI/IconCache.hpp"
+#include "UI/LauncherFonts.hpp"
 #include "UI/PanelSurface.hpp"
 
 #include <QMouseEvent>
@@ -116,9 +117,7 @@ void SwitcherStrip::paintEvent(QPaintEvent*) {
         if (source) {
             icons_.icon(QString::fromStdString(*source)).paint(&painter, icon.toAlignedRect());
         } else {
-            QFont glyph(QString::fromLatin1(SymbolGlyphs::fontFamily));
-            glyph.setPixelSize(std::max(1, int(std::lround(sizes.iconSide))));
-            painter.setFont(glyph);
+            painter.setFont(LauncherFonts::symbols(sizes.iconSide));
             painter.setPen(secondary);
             painter.drawText(icon, Qt::AlignCenter, QString::fromStdString(SymbolGlyphs::text("app.dashed")));
         }
@@ -131,10 +130,7 @@ void SwitcherStrip::paintEvent(QPaintEvent*) {
             painter.setBrush(Qt::NoBrush);
             painter.setPen(QPen(QColor(255, 255, 255, int(0.35 * 255)), 0.5));
             painter.drawEllipse(badge.adjusted(0.25, 0.25, -0.25, -0.25));
-            QFont font;
-            font.setPixelSize(int(sizes.badgeFontSize()));
-            font.setBold(true);
-            painter.setFont(font);
+            painter.setFont(LauncherFonts::text(sizes.badgeFontSize(), QFont::Bold));
             painter.setPen(Qt::white);
             painter.drawText(badge, Qt::AlignCenter, QString::number(*number));
         }
