@@ -174,9 +174,18 @@ void ResultListView::paintRow(QPainter& painter, const SearchResult& result, int
     // The icon.
     QRect iconRect(x, midY - side / 2, side, side);
     switch (item.icon.type) {
-    case LaunchItem::Icon::Type::file:
-        icons_.icon(QString::fromStdString(item.icon.value)).paint(&painter, iconRect);
+    case LaunchItem::Icon::Type::file: {
+        QIcon icon = icons_.icon(QString::fromStdString(item.icon.value));
+        if (!icon.isNull()) {
+            icon.paint(&painter, iconRect);
+            break;
+        }
+        // No theme has an icon for it: the generic application symbol.
+        painter.setFont(LauncherFonts::symbols(metrics_.symbolSize()));
+        painter.setPen(faded(text, 0.55));
+        painter.drawText(iconRect, Qt::AlignCenter, QString::fromStdString(SymbolGlyphs::text("app.dashed")));
         break;
+    }
     case LaunchItem::Icon::Type::symbol: {
         painter.setFont(LauncherFonts::symbols(metrics_.symbolSize()));
         painter.setPen(tint);
