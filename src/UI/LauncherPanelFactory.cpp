@@ -3,13 +3,15 @@
 #include "App/VeltoController.hpp"
 #include "Launcher/LauncherPanelController.hpp"
 #include "Platform/Linux/WidgetPanelContent.hpp"
-#include "UI/EmptyLauncherView.hpp"
+#include "Support/ScriptFailureLog.hpp"
+#include "UI/LauncherView.hpp"
 
 namespace velto::LauncherPanelFactory {
 
 std::unique_ptr<LauncherPanel> make(VeltoController& controller, std::function<void()> onResignKey,
                                     std::function<void(const PanelPlacement&)> onPlacementChanged) {
-    auto content = std::make_shared<WidgetPanelContent>(new EmptyLauncherView(controller.settings()));
+    auto content =
+        std::make_shared<WidgetPanelContent>(new LauncherView(controller, ScriptFailureLog::shared()));
     return std::make_unique<LauncherPanelController>(std::move(content), std::move(onResignKey),
                                                      std::move(onPlacementChanged));
 }

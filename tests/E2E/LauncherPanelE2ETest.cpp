@@ -3,6 +3,7 @@
 // (a window manager, a screen reader) would see it. A compositing manager runs, so the screenshot saved
 // under the build folder shows the translucent, rounded surface as it looks on a desktop.
 
+#include "Support/ScriptFailureLog.hpp"
 #include "UI/VeltoApp.hpp"
 
 #include <QApplication>
@@ -208,6 +209,21 @@ TEST(LauncherPanelE2ETest, TheLauncherStandsAboveOthersAtItsPlacementAndGivesThe
     observer.focus(editor);
     ASSERT_TRUE(spinUntil([&] { return observer.focused() == editor; }, 5000));
 
+    // A test application whose launch leaves a marker file.
+    const QString dataHome = QString::fromLocal8Bit(qgetenv("XDG_DATA_HOME"));
+    ASSERT_FALSE(dataHome.isEmpty());
+    const QString marker = dataHome + QStringLiteral("/launched-marker");
+    QDir().mkpath(dataHome + QStringLiteral("/applications"));
+    {
+        QFile entry(dataHome + QStringLiteral("/applications/velto-marker-probe.desktop"));
+        ASSERT_TRUE(entry.open(QIODevice::WriteOnly));
+        entry.write(
+            QStringLiteral("[Desktop Entry]\nType=Application\nName=Marker Probe\nIcon=utilities-terminal\n"
+                           "Exec=/usr/bin/touch %1\n")
+                .arg(marker)
+                .toUtf8());
+    }
+
     {
         VeltoApp velto;
         velto.start(app);
@@ -245,6 +261,48 @@ TEST(LauncherPanelE2ETest, TheLauncherStandsAboveOthersAtItsPlacementAndGivesThe
         EXPECT_EQ(QProcess::execute("import", {"-window", "root", shot}), 0);
         EXPECT_GT(QFileInfo(shot).size(), 0);
 
+        // Typed into the shown panel as a keyboard would, the query lists rows and the panel grows to them.
+        ASSERT_EQ(QProcess::execute("xdotool", {"type", "--delay", "40", "marker pro"}), 0);
+        EXPECT_TRUE(spinUntil([&] { return velto.controller().query().get() == "marker pro"; }, 5000))
+            << "typed text did not reach the query: " << velto.controller().query().get();
+        EXPECT_TRUE(spinUntil(
+            [&] {
+                const auto& rows = velto.controller().results().get();
+                return !rows.empty() && rows.front().item.title == "Marker Probe";
+            },
+            5000))
+            << "the test application is not the first row";
+        EXPECT_TRUE(spinUntil(
+            [&] {
+                auto g = observer.geometry(*panel);
+                return g && g->height > 100;
+            },
+            3000))
+            << "the panel did not grow to its rows";
+        spinUntil([] { return false; }, 700);
+        QString results = QStringLiteral(VELTO_SCREENSHOTS "/launcher-results.png");
+        QFile::remove(results);
+        EXPECT_EQ(QProcess::execute("import", {"-window", "root", results}), 0);
+
+        // A script failure shows its banner above the rows.
+        ScriptFailureLog::shared().record("Backup Photos", "backup-photos.sh", 2,
+                                          "rsync: connection unexpectedly closed (0 bytes received so far)");
+        spinUntil([] { return false; }, 700);
+        QString failure = QStringLiteral(VELTO_SCREENSHOTS "/launcher-failure.png");
+        QFile::remove(failure);
+        EXPECT_EQ(QProcess::execute("import", {"-window", "root", failure}), 0);
+        ScriptFailureLog::shared().setFailures({});
+
+        // Return runs the first row: the test application starts and leaves its marker.
+        QFile::remove(marker);
+        ASSERT_EQ(QProcess::execute("xdotool", {"key", "Return"}), 0);
+        EXPECT_TRUE(spinUntil([&] { return QFileInfo::exists(marker); }, 5000))
+            << "the application did not run";
+        EXPECT_TRUE(spinUntil([&] { return !observer.isViewable(*panel); }, 5000))
+            << "still mapped after running";
+
+        velto.controller().show("");
+        ASSERT_TRUE(spinUntil([&] { return observer.isViewable(*panel); }, 5000));
         velto.controller().hide();
         EXPECT_TRUE(spinUntil([&] { return !observer.isViewable(*panel); }, 5000))
             << "still mapped after hide";

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "QtApplication.hpp"
 #include <QAbstractButton>
+
 #include <QApplication>
 #include <QDir>
 #include <QKeyEvent>
@@ -18,14 +20,7 @@ using namespace velto;
 namespace {
 
 void ensureWidgetsApplication() {
-    if (QApplication::instance()) {
-        return;
-    }
-    static int argc = 1;
-    static char name[] = "velto_ui_tests";
-    static char* argv[] = {name, nullptr};
-    static QApplication* application = new QApplication(argc, argv);
-    (void)application;
+    qtApplication();
 }
 
 AlertRequest emptyTrashRequest() {

@@ -1,22 +1,17 @@
 #pragma once
 // What the tests of the release-notes window share: the widget application and a feed of releases.
 
+#include "QtApplication.hpp"
+
 #include <QApplication>
 
 #include <string>
 
 namespace velto::test {
 
-// Makes the process's QApplication on first use (on the platform the environment names); it lives to the end.
+// Makes the process's QApplication on first use; it lives to the end.
 inline void ensureWidgetApplication() {
-    if (QApplication::instance()) {
-        return;
-    }
-    static int argc = 1;
-    static char name[] = "velto_ui_tests";
-    static char* argv[] = {name, nullptr};
-    static QApplication* application = new QApplication(argc, argv);
-    (void)application;
+    qtApplication();
 }
 
 // A release in HTML with a date, the installed release in Markdown with a date, one with neither notes nor
