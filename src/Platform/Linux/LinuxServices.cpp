@@ -28,6 +28,7 @@
 #include "Platform/Linux/LinuxWorkspace.hpp"
 #include "Platform/Linux/NetworkManagerWiFi.hpp"
 #include "Platform/Linux/QtGlyphRendering.hpp"
+#include "Platform/Linux/QtLocalEventMonitors.hpp"
 #include "Platform/Linux/SingleGlyphRendering.hpp"
 #include "Platform/Linux/SystemClock.hpp"
 #include "Platform/Linux/USKeyboardLayout.hpp"
@@ -39,11 +40,13 @@
 #include "Platform/Linux/UnavailableKeyEvents.hpp"
 #include "Platform/Linux/UnavailableLocalEventMonitors.hpp"
 #include "Platform/Linux/UnavailableSessionControl.hpp"
+
 #include "Platform/Linux/UnavailableSystemServices.hpp"
 #include "Platform/Linux/UnavailableWiFi.hpp"
 #include "Platform/Linux/UnavailableWindowList.hpp"
 #include "Platform/Linux/UnknownInputMonitoring.hpp"
 #include "Platform/Linux/UntrustedAccessibility.hpp"
+#include <QCoreApplication>
 
 // Each table lists the real backends first, in the order they are tried, and the stand-in last.
 
@@ -173,6 +176,13 @@ std::unique_ptr<EventTap> LinuxServices::makeEventTap(const LinuxServiceContext&
 std::unique_ptr<LocalEventMonitors>
 LinuxServices::makeLocalEventMonitors(const LinuxServiceContext& context) {
     const std::vector<BackendCandidate<LocalEventMonitors>> candidates = {
+        {"Qt event filter",
+         []() -> std::unique_ptr<LocalEventMonitors> {
+             if (!QCoreApplication::instance()) {
+                 return nullptr;
+             }
+             return std::make_unique<QtLocalEventMonitors>();
+         }},
         {"unavailable", [] { return std::make_unique<UnavailableLocalEventMonitors>(); }},
     };
     return chooseBackend(context.logging, "local key monitors", candidates);

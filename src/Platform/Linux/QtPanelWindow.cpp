@@ -1,5 +1,7 @@
 #include "Platform/Linux/QtPanelWindow.hpp"
 
+#include "Platform/Linux/QtLocalEventMonitors.hpp"
+
 #include "Platform/Linux/LinuxScreens.hpp"
 #include "Platform/Linux/WidgetPanelContent.hpp"
 
@@ -116,6 +118,8 @@ private:
 QtPanelWindow::QtPanelWindow(const PanelWindows::Style& style, X11Desktops& desktops)
     : style_(style), desktops_(desktops), surface_(std::make_unique<Surface>(*this, style)),
       behaviour_(style.collectionBehaviour) {
+    // The panel that takes the keyboard is the launcher's; the key monitors tell presses aimed at it apart.
+    surface_->setProperty(QtLocalEventMonitors::launcherPanelProperty, style.canBecomeKey);
     if (desktops_.isAvailable() && style.canBecomeKey) {
         focusWatcher_ = std::make_unique<FocusWatcher>(*this);
         QCoreApplication::instance()->installNativeEventFilter(focusWatcher_.get());
