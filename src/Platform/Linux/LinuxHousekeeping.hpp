@@ -1,5 +1,5 @@
 #pragma once
-// Housekeeping on a Linux desktop: the trash emptied by the freedesktop trash specification (home trash and
+// Housekeeping on a Linux desktop: the trash emptied by the freedesktop.org Trash standard (home trash and
 // each mounted volume's, on a file runner), removable drives unmounted then ejected or powered off through
 // UDisks2 (the system's own disks are skipped), the file manager restarted only where it answers a quit
 // request (GNOME Files), and the resolver cache flushed through systemd-resolved. There is no dock to

@@ -50,7 +50,7 @@ std::vector<std::string> existing(const std::string& homeTrash, const std::vecto
     }
     const std::string id = std::to_string(uid);
     for (const auto& top : volumeTops) {
-        // A shared .Trash that is a link or lacks the sticky bit could be anyone's: the specification says
+        // A shared .Trash that is a link or lacks the sticky bit could be anyone's: the Trash standard says
         // to skip it.
         if (isStickyRealFolder(top + "/.Trash") && isRealFolder(top + "/.Trash/" + id)) {
             folders.push_back(top + "/.Trash/" + id);

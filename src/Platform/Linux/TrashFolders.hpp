@@ -1,7 +1,7 @@
 #pragma once
-// The user's trash folders as the freedesktop trash specification lays them out, and emptying them: the home
+// The user's trash folders as the freedesktop.org Trash standard lays them out, and emptying them: the home
 // trash ($XDG_DATA_HOME/Trash) and, on each mounted volume, $top/.Trash/$uid (only where $top/.Trash is a
-// real folder with the sticky bit, as the specification demands) and $top/.Trash-$uid. Any thread.
+// real folder with the sticky bit, as the standard demands) and $top/.Trash-$uid. Any thread.
 
 #include <string>
 #include <vector>
