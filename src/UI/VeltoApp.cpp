@@ -1,5 +1,7 @@
 #include "UI/VeltoApp.hpp"
 
+#include "Launcher/SpaceGuard.hpp"
+#include "Platform/Linux/QtWidgetWindow.hpp"
 #include "UI/AlertDialog.hpp"
 #include "UI/ChangelogWindow.hpp"
 #include "UI/LauncherPanelFactory.hpp"
@@ -19,6 +21,10 @@ Neighbours VeltoApp::windows() {
 VeltoApp::VeltoApp() : platform_(std::make_unique<LinuxPlatform>()) {
     Platform::install(platform_.get());
     platform_->registerInstance();
+    // A window brought forward on another desktop is pulled onto the one the user looks at.
+    ChangelogWindow::setSpaceCheck([](QWidget& window, const std::string& name) {
+        SpaceGuard::ensureOnActiveSpace(std::make_shared<QtWidgetWindow>(window), name);
+    });
     platform_->setAlertPresenter([](const AlertRequest& request, std::function<void(int)> answer) {
         AlertDialog::present(request, std::move(answer));
     });

@@ -32,6 +32,19 @@ Rect LinuxScreens::flipped(const Rect& qtRect, const Rect& qtPrimary) {
     return Rect{{qtRect.minX() - qtPrimary.minX(), qtPrimary.maxY() - qtRect.maxY()}, qtRect.size};
 }
 
+Rect LinuxScreens::primaryGeometry() {
+    QScreen* screen = hasGui() ? QGuiApplication::primaryScreen() : nullptr;
+    if (!screen) {
+        return {};
+    }
+    QRect r = screen->geometry();
+    return Rect{{double(r.x()), double(r.y())}, {double(r.width()), double(r.height())}};
+}
+
+Rect LinuxScreens::programFrame(int x, int y, int width, int height) {
+    return flipped(Rect{{double(x), double(y)}, {double(width), double(height)}}, primaryGeometry());
+}
+
 std::vector<Screen> LinuxScreens::screens() const {
     VELTO_CHECK_SEQUENCE(sequence_);
     if (!hasGui()) {

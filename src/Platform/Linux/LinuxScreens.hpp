@@ -17,6 +17,10 @@ public:
     // A rectangle of Qt's coordinates (origin top-left, y downward) in the program's, against the primary
     // screen's geometry in Qt's coordinates.
     static Rect flipped(const Rect& qtRect, const Rect& qtPrimary);
+    // The primary screen's geometry in Qt's coordinates; empty without one.
+    static Rect primaryGeometry();
+    // A window's geometry in Qt's coordinates as the program's frame, against the primary screen now.
+    static Rect programFrame(int x, int y, int width, int height);
 
 private:
     SequenceChecker sequence_;

@@ -23,18 +23,7 @@
 
 namespace velto {
 
-namespace {
-
-Rect primaryGeometry() {
-    QScreen* primary = QGuiApplication::primaryScreen();
-    if (!primary) {
-        return {};
-    }
-    QRect r = primary->geometry();
-    return Rect{{double(r.x()), double(r.y())}, {double(r.width()), double(r.height())}};
-}
-
-} // namespace
+namespace {} // namespace
 
 // The top-level widget: hosts the content in a layout that sizes the window to it, and turns the window
 // system's notices into the panel's.
@@ -162,8 +151,7 @@ bool QtPanelWindow::isKeyWindow() const {
 
 Rect QtPanelWindow::frame() const {
     QRect g = surface_->geometry();
-    return LinuxScreens::flipped(
-        Rect{{double(g.x()), double(g.y())}, {double(g.width()), double(g.height())}}, primaryGeometry());
+    return LinuxScreens::programFrame(g.x(), g.y(), g.width(), g.height());
 }
 
 bool QtPanelWindow::isOnActiveSpace() const {
@@ -233,7 +221,7 @@ std::optional<bool> QtPanelWindow::windowListShowsOnScreen() const {
 }
 
 void QtPanelWindow::setFrameOrigin(Point origin) {
-    Rect primary = primaryGeometry();
+    Rect primary = LinuxScreens::primaryGeometry();
     QSize size = surface_->size();
     // Qt positions in whole device-independent pixels.
     int x = int(std::lround(origin.x + primary.minX()));
