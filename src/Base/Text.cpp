@@ -149,12 +149,8 @@ struct CharacterIteratorLease {
     bool* flag = nullptr;
 };
 
-// Whether every scalar of well-formed text is a character of its own (CR LF aside): none of them joins a
-// neighbour, as combining and spacing marks, joiners, variation selectors, skin tones, prepended marks,
-// Hangul jamo and syllables and regional indicators do. Most text beyond ASCII (accented letters, Greek,
-// Cyrillic, CJK, arrows and symbols) is of this kind, and walking it needs no break iterator. Below U+0300
-// no scalar joins a neighbour.
-bool everyScalarStandsAlone(std::string_view text) {
+// Whether the text is well-formed UTF-8 and accept(c) holds for every scalar beyond ASCII.
+template <class Accept> bool everyNonAsciiScalar(std::string_view text, Accept accept) {
     const auto* s = reinterpret_cast<const std::uint8_t*>(text.data());
     const std::size_t length = text.size();
     for (std::size_t i = 0; i < length;) {
@@ -164,17 +160,26 @@ bool everyScalarStandsAlone(std::string_view text) {
         }
         UChar32 c = 0;
         U8_NEXT(s, i, length, c);
-        if (c < 0) {
+        if (c < 0 || !accept(c)) {
             return false;
-        }
-        if (c >= 0x300) {
-            const auto kind = u_getIntPropertyValue(c, UCHAR_GRAPHEME_CLUSTER_BREAK);
-            if (kind != U_GCB_OTHER && kind != U_GCB_CONTROL) {
-                return false;
-            }
         }
     }
     return true;
+}
+
+// Whether every scalar of well-formed text is a character of its own (CR LF aside): none of them joins a
+// neighbour, as combining and spacing marks, joiners, variation selectors, skin tones, prepended marks,
+// Hangul jamo and syllables and regional indicators do. Most text beyond ASCII (accented letters, Greek,
+// Cyrillic, CJK, arrows and symbols) is of this kind, and walking it needs no break iterator. Below U+0300
+// no scalar joins a neighbour.
+bool everyScalarStandsAlone(std::string_view text) {
+    return everyNonAsciiScalar(text, [](UChar32 c) {
+        if (c < 0x300) {
+            return true;
+        }
+        const auto kind = u_getIntPropertyValue(c, UCHAR_GRAPHEME_CLUSTER_BREAK);
+        return kind == U_GCB_OTHER || kind == U_GCB_CONTROL;
+    });
 }
 
 // Calls f(offset, length) for every character in order; f returns false to stop. Byte offsets refer to the
@@ -454,20 +459,7 @@ bool isValidUtf8(std::string_view bytes) {
     if (isAscii(bytes)) {
         return true;
     }
-    const auto* s = reinterpret_cast<const std::uint8_t*>(bytes.data());
-    const std::size_t length = bytes.size();
-    for (std::size_t i = 0; i < length;) {
-        if (s[i] < 0x80) {
-            ++i;
-            continue;
-        }
-        UChar32 c = 0;
-        U8_NEXT(s, i, length, c);
-        if (c < 0) {
-            return false;
-        }
-    }
-    return true;
+    return everyNonAsciiScalar(bytes, [](UChar32) { return true; });
 }
 
 std::string decodeUtf8Lossy(std::string_view bytes) {
