@@ -16,12 +16,29 @@ namespace velto {
 
 using AudioDeviceID = std::uint32_t;
 
+// How a device is attached, as four-character codes; 0 when it is not known.
+namespace AudioTransport {
+constexpr std::uint32_t code(const char (&c)[5]) {
+    return std::uint32_t(std::uint8_t(c[0])) << 24 | std::uint32_t(std::uint8_t(c[1])) << 16 |
+           std::uint32_t(std::uint8_t(c[2])) << 8 | std::uint32_t(std::uint8_t(c[3]));
+}
+inline constexpr std::uint32_t unknown = 0;
+inline constexpr std::uint32_t builtIn = code("bltn");
+inline constexpr std::uint32_t usb = code("usb ");
+inline constexpr std::uint32_t bluetooth = code("blue");
+inline constexpr std::uint32_t hdmi = code("hdmi");
+inline constexpr std::uint32_t displayPort = code("dprt");
+inline constexpr std::uint32_t fireWire = code("1394");
+inline constexpr std::uint32_t network = code("ntwk");
+inline constexpr std::uint32_t virtualDevice = code("virt");
+} // namespace AudioTransport
+
 struct AudioDevice {
     AudioDeviceID id = 0;
     std::string uid;
     std::string name;
-    std::uint32_t transportType = 0; // the platform's transport code (built-in, USB, Bluetooth...)
-    bool hasOutput = false;          // at least one output stream
+    std::uint32_t transportType = AudioTransport::unknown;
+    bool hasOutput = false; // at least one output stream
     bool operator==(const AudioDevice&) const = default;
 };
 

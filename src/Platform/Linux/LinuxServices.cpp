@@ -27,6 +27,7 @@
 #include "Platform/Linux/LinuxUserNotifications.hpp"
 #include "Platform/Linux/LinuxWorkspace.hpp"
 #include "Platform/Linux/NetworkManagerWiFi.hpp"
+#include "Platform/Linux/PulseAudioDevices.hpp"
 #include "Platform/Linux/QtGlyphRendering.hpp"
 #include "Platform/Linux/QtLocalEventMonitors.hpp"
 #include "Platform/Linux/SingleGlyphRendering.hpp"
@@ -238,6 +239,7 @@ std::unique_ptr<LoginItems> LinuxServices::makeLoginItems(const LinuxServiceCont
 
 std::unique_ptr<AudioDevices> LinuxServices::makeAudioDevices(const LinuxServiceContext& context) {
     const std::vector<BackendCandidate<AudioDevices>> candidates = {
+        {"PulseAudio", [&] { return PulseAudioDevices::create(context.mainThread); }},
         {"unavailable", [] { return std::make_unique<UnavailableAudioDevices>(); }},
     };
     return chooseBackend(context.logging, "audio devices", candidates);

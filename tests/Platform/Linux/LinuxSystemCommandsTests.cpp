@@ -3,14 +3,20 @@
 // a private session bus, and the trash in a temporary home. The rest of the platform is the simulated one,
 // which records every tool command line, so the table also shows that no command runs any tool.
 
+#include "Commands/AudioOutputs.hpp"
 #include "Commands/SystemCommands.hpp"
 #include "Model/VeltoSettings.hpp"
 #include "Platform/Linux/DBusTestServices.hpp"
 #include "Platform/Linux/LinuxHousekeeping.hpp"
 #include "Platform/Linux/LinuxSessionControl.hpp"
 #include "Platform/Linux/LinuxTestSupport.hpp"
+#include "Platform/Linux/PrivatePulseServer.hpp"
+#include "Platform/Linux/PulseAudioDevices.hpp"
+#include "Platform/Linux/QtExecutor.hpp"
 #include "Platform/Linux/TrashFolders.hpp"
 #include "Platform/Linux/UnavailableAppearance.hpp"
+#include "Platform/Linux/UnavailableHousekeeping.hpp"
+#include "Platform/Linux/UnavailableSessionControl.hpp"
 #include "Platform/Sim/SimPlatform.hpp"
 
 #include <gtest/gtest.h>
@@ -47,8 +53,8 @@ private:
 class LinuxBackedPlatform final : public Platform {
 public:
     LinuxBackedPlatform(SimPlatform& sim, SessionControl& session, Housekeeping& housekeeping,
-                        Appearance& appearance)
-        : sim_(sim), session_(session), housekeeping_(housekeeping), appearance_(appearance) {
+                        Appearance& appearance, AudioDevices* audio = nullptr)
+        : sim_(sim), session_(session), housekeeping_(housekeeping), appearance_(appearance), audio_(audio) {
         Platform::install(this);
     }
     ~LinuxBackedPlatform() override { Platform::install(&sim_); }
@@ -75,7 +81,7 @@ public:
     Alerts& alerts() override { return sim_.alerts(); }
     UserNotifications& userNotifications() override { return sim_.userNotifications(); }
     LoginItems& loginItems() override { return sim_.loginItems(); }
-    AudioDevices& audioDevices() override { return sim_.audioDevices(); }
+    AudioDevices& audioDevices() override { return audio_ ? *audio_ : sim_.audioDevices(); }
     WiFi& wifi() override { return sim_.wifi(); }
     SystemServices& systemServices() override { return sim_.systemServices(); }
     Http& http() override { return sim_.http(); }
@@ -94,6 +100,7 @@ private:
     SessionControl& session_;
     Housekeeping& housekeeping_;
     Appearance& appearance_;
+    AudioDevices* audio_;
 };
 
 std::string outcomeName(ServiceOutcome outcome) {
@@ -407,4 +414,73 @@ TEST(LinuxTrashTest, EmptiesTheHomeTrashAndEachVolumesTrashButNotAnUnsafeSharedO
     }
     EXPECT_EQ(readFile(other / "keep.txt"), std::optional<std::string>("keep"));
     EXPECT_TRUE(std::filesystem::exists(unsafe / (".Trash/" + id + "/files/b.txt")));
+}
+
+TEST(LinuxSystemCommandsTest, TheAudioCommandsAndOutputItemsActOnTheServersDefaultSink) {
+    if (!PrivatePulseServer::isAvailable()) {
+        GTEST_SKIP() << "pulseaudio, pactl and setpriv are needed";
+    }
+    PrivatePulseServer server({{"desk", "Desk Speakers"}, {"headset", "USB Headset"}});
+    ASSERT_TRUE(server.start());
+    ensureApplication();
+    QtExecutor executor;
+    auto audio = PulseAudioDevices::create(executor);
+    ASSERT_TRUE(audio);
+    ASSERT_TRUE(processEventsUntil([&] { return audio->devices().size() == 2; }));
+
+    SimPlatform sim;
+    UnavailableSessionControl session(sim.executor());
+    UnavailableHousekeeping housekeeping(sim.executor());
+    UnavailableAppearance appearance(sim.executor());
+    LinuxBackedPlatform linux(sim, session, housekeeping, appearance, audio.get());
+    VeltoSettings settings{sim.userDefaults()};
+    const auto commands = SystemCommands::all(settings);
+    auto run = [&](const char* id) {
+        const auto item =
+            std::find_if(commands.begin(), commands.end(), [&](const LaunchItem& i) { return i.id == id; });
+        ASSERT_NE(item, commands.end()) << id;
+        item->run();
+    };
+    auto expectServer = [&](const std::vector<std::uint32_t>& volumes, bool muted, const char* after) {
+        processEventsUntil([&] { return server.volumes("desk") == volumes && server.muted("desk") == muted; },
+                           std::chrono::seconds(10));
+        EXPECT_EQ(server.volumes("desk"), volumes) << after;
+        EXPECT_EQ(server.muted("desk"), muted) << after;
+    };
+
+    auto outputs = AudioOutputs::items();
+    ASSERT_EQ(outputs.size(), 2u);
+    EXPECT_EQ(outputs[0].id, "audio:desk");
+    EXPECT_EQ(outputs[0].title, "Desk Speakers");
+    EXPECT_EQ(outputs[0].subtitle, std::optional<std::string>("Current output device"));
+    EXPECT_EQ(outputs[1].id, "audio:headset");
+    EXPECT_EQ(outputs[1].title, "USB Headset");
+    EXPECT_EQ(outputs[1].subtitle, std::optional<std::string>("Switch audio output"));
+    EXPECT_EQ(outputs[1].icon.value, "headphones");
+
+    // Out of balance and muted: raising scales both channels alike and unmutes.
+    ASSERT_TRUE(server.pactl({"set-sink-volume", "desk", "32768", "16384"}));
+    ASSERT_TRUE(server.pactl({"set-sink-mute", "desk", "1"}));
+    const AudioDeviceID desk = audio->devices()[0].id;
+    ASSERT_TRUE(
+        processEventsUntil([&] { return audio->isMuted(desk) == true && audio->volume(desk, 2) == 0.25; }));
+    run("cmd:volume-up");
+    expectServer({36864, 18432}, false, "volume up");
+    run("cmd:volume-down");
+    run("cmd:volume-down");
+    expectServer({28672, 14336}, false, "two steps down");
+    run("cmd:mute");
+    expectServer({28672, 14336}, true, "mute");
+    // Lowering leaves the mute as it was.
+    run("cmd:volume-down");
+    expectServer({24576, 12288}, true, "volume down while muted");
+
+    // Picking the other output makes it the default at once: the next command acts on it.
+    outputs[1].run();
+    EXPECT_EQ(AudioOutputs::items()[1].subtitle, std::optional<std::string>("Current output device"));
+    run("cmd:mute");
+    processEventsUntil([&] { return server.muted("headset") == true; }, std::chrono::seconds(10));
+    EXPECT_EQ(server.defaultSink(), std::optional<std::string>("headset"));
+    EXPECT_EQ(server.muted("headset"), true);
+    EXPECT_TRUE(sim.processes().commandLines().empty());
 }
