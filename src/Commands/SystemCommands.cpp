@@ -61,9 +61,9 @@ void toggleBluetooth() {
 std::vector<LaunchItem> power() {
     std::vector<LaunchItem> items;
     items.push_back(command(
-        "cmd:sleep-display", "Sleep Display", "Turn the display off without sleeping the Mac", "display",
+        "cmd:sleep-display", "Sleep Display", "Turn the display off without sleeping the computer", "display",
         {"screen", "monitor", "off", "blank", "dim"}, std::nullopt, [] { SystemActions::sleepDisplay(); }));
-    items.push_back(command("cmd:sleep", "Sleep", "Put the Mac to sleep", "moon.zzz.fill",
+    items.push_back(command("cmd:sleep", "Sleep", "Put the computer to sleep", "moon.zzz.fill",
                             {"suspend", "power"}, std::nullopt, [] { SystemActions::sleepSystem(); }));
     items.push_back(command("cmd:lock-screen", "Lock Screen", "Lock immediately and require a password",
                             "lock.fill", {"secure", "away"}, std::nullopt,
@@ -75,11 +75,11 @@ std::vector<LaunchItem> power() {
                             "rectangle.portrait.and.arrow.right", {"sign out", "signout"},
                             Confirmation{"Log Out?", unsavedChangesMessage, "Log Out"},
                             [] { SystemActions::logOut(); }));
-    items.push_back(command("cmd:restart", "Restart", "Restart the Mac", "arrow.clockwise.circle", {"reboot"},
-                            Confirmation{"Restart?", unsavedChangesMessage, "Restart"},
+    items.push_back(command("cmd:restart", "Restart", "Restart the computer", "arrow.clockwise.circle",
+                            {"reboot"}, Confirmation{"Restart?", unsavedChangesMessage, "Restart"},
                             [] { SystemActions::restart(); }));
     items.push_back(command(
-        "cmd:shut-down", "Shut Down", "Turn the Mac off", "power", {"power off", "poweroff", "halt"},
+        "cmd:shut-down", "Shut Down", "Turn the computer off", "power", {"power off", "poweroff", "halt"},
         Confirmation{"Shut Down?", unsavedChangesMessage, "Shut Down"}, [] { SystemActions::shutDown(); }));
     return items;
 }
@@ -89,7 +89,7 @@ std::vector<LaunchItem> appearance() {
     items.push_back(command("cmd:dark-mode", "Toggle Dark Mode", "Switch between light and dark appearance",
                             "circle.lefthalf.filled", {"theme", "light", "appearance", "night"}, std::nullopt,
                             [] { SystemActions::toggleDarkMode(); }));
-    items.push_back(command("cmd:night-shift", "Toggle Night Shift", "Warm the display colours",
+    items.push_back(command("cmd:night-shift", "Toggle Night Light", "Warm the display colours",
                             "sun.haze.fill", {"blue light", "warm", "colour", "color", "eyes"}, std::nullopt,
                             [] { SystemActions::toggleNightShift(); }));
     return items;
@@ -130,12 +130,13 @@ std::vector<LaunchItem> housekeeping() {
     items.push_back(command("cmd:eject-all", "Eject All Disks", "Unmount every ejectable volume",
                             "eject.fill", {"unmount", "usb", "drive", "volume", "disk"}, std::nullopt,
                             [] { SystemActions::ejectAllDisks(); }));
-    items.push_back(command("cmd:hidden-files", "Toggle Hidden Files", "Show or hide dotfiles in Finder",
-                            "eye.fill", {"dotfiles", "invisible", "finder", "show"}, std::nullopt,
+    items.push_back(command("cmd:hidden-files", "Toggle Hidden Files",
+                            "Show or hide dotfiles in the file manager", "eye.fill",
+                            {"dotfiles", "invisible", "finder", "show"}, std::nullopt,
                             [] { SystemActions::toggleHiddenFiles(); }));
-    items.push_back(command("cmd:restart-finder", "Restart Finder", std::nullopt, "macwindow",
+    items.push_back(command("cmd:restart-finder", "Restart File Manager", std::nullopt, "macwindow",
                             {"relaunch", "kill"}, std::nullopt, [] { SystemActions::restartFinder(); }));
-    items.push_back(command("cmd:restart-dock", "Restart Dock", "Also resets Mission Control and Launchpad",
+    items.push_back(command("cmd:restart-dock", "Restart Dock", "This desktop has no dock to restart",
                             "dock.rectangle", {"relaunch", "kill"}, std::nullopt,
                             [] { SystemActions::restartDock(); }));
     items.push_back(command("cmd:flush-dns", "Flush DNS Cache", "Requires an administrator password",
