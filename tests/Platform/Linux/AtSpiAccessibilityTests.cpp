@@ -175,6 +175,35 @@ TEST_F(AtSpiAccessibilityTest, PressingAnItemTriggersItInTheApplication) {
     EXPECT_FALSE(MenuBarIndex::pressSynchronously(application_, {1, 9}, {"File", "Close"}));
 }
 
+TEST_F(AtSpiAccessibilityTest, ACaptureOffersTheItemsAndRunningOnePressesIt) {
+    auto frontmost = std::make_shared<RunningApplication>();
+    frontmost->instance = 1;
+    frontmost->processIdentifier = application_;
+    frontmost->localizedName = "Menu Test";
+    MenuBarIndex index;
+    index.capture(frontmost);
+    sim_.runUntilIdle();
+
+    const auto key = "menu:pid:" + std::to_string(application_) + ":";
+    std::vector<std::string> ids;
+    for (const auto& item : index.items()) {
+        ids.push_back(item.id);
+    }
+    EXPECT_EQ(ids, (std::vector<std::string>{key + "File▸New", key + "File▸Export", key + "File▸Recent▸Notes",
+                                             key + "File▸Recent▸Letters", key + "Edit▸Undo",
+                                             key + "Edit▸Wrap Lines", key + "Edit▸Transform▸Upper Case"}));
+    ASSERT_EQ(index.items().size(), 7u);
+    const auto& letters = index.items()[3];
+    EXPECT_EQ(letters.subtitle, "Menu Test ▸ File ▸ Recent");
+    EXPECT_EQ(letters.accessory, "F5");
+    EXPECT_EQ(index.items()[2].accessory, "Menu");
+
+    letters.run();
+    sim_.advance(MenuBarIndex::pressDelay);
+    sim_.runUntilIdle();
+    EXPECT_EQ(reportsUntilOne(), std::vector<std::string>{"Letters"});
+}
+
 TEST_F(AtSpiAccessibilityTest, AnApplicationThatStopsAnsweringGivesNothingAndHoldsNothingUp) {
     ::kill(application_, SIGSTOP);
     const auto items = MenuBarIndex::walkSynchronously(application_);
