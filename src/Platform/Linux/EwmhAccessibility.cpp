@@ -175,18 +175,19 @@ private:
 } // namespace
 
 std::unique_ptr<EwmhAccessibility> EwmhAccessibility::create(std::shared_ptr<RaiseRequests> raises,
-                                                             Accessibility* menus,
+                                                             std::unique_ptr<Accessibility> menus,
                                                              const std::string& display) {
     auto connection = EwmhConnection::open(display);
     if (!connection) {
         return nullptr;
     }
-    return std::make_unique<EwmhAccessibility>(std::move(connection), std::move(raises), menus);
+    return std::make_unique<EwmhAccessibility>(std::move(connection), std::move(raises), std::move(menus));
 }
 
 EwmhAccessibility::EwmhAccessibility(std::unique_ptr<EwmhConnection> connection,
-                                     std::shared_ptr<RaiseRequests> raises, Accessibility* menus)
-    : x_(std::move(connection)), raises_(std::move(raises)), menus_(menus) {}
+                                     std::shared_ptr<RaiseRequests> raises,
+                                     std::unique_ptr<Accessibility> menus)
+    : x_(std::move(connection)), raises_(std::move(raises)), menus_(std::move(menus)) {}
 
 AXElement EwmhAccessibility::applicationElement(int processIdentifier) {
     if (processIdentifier <= 0) {

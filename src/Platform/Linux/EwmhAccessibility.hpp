@@ -4,8 +4,8 @@
 // back; a window answers its title, role, subrole ("AXStandardWindow" for ordinary windows the taskbar
 // shows, "AXDialog" for dialogs, "AXFloatingWindow" for the rest) and whether it is iconified, and is
 // raised by switching to its desktop and asking for it to be the active window. Everything else an
-// application element is asked (its menu bar) goes to the menu service given, when there is one. Elements
-// may be used from any thread; owned by the platform (elements keep the connection alive).
+// application element is asked (its menu bar) goes to the menu service given, when there is one, which it
+// owns. Elements may be used from any thread; owned by the platform (elements keep the connection alive).
 
 #include "Platform/Accessibility.hpp"
 #include "Platform/Linux/EwmhConnection.hpp"
@@ -19,13 +19,13 @@ class EwmhAccessibility final : public Accessibility {
 public:
     // None without an EWMH window manager to ask.
     static std::unique_ptr<EwmhAccessibility> create(std::shared_ptr<RaiseRequests> raises,
-                                                     Accessibility* menus = nullptr,
+                                                     std::unique_ptr<Accessibility> menus = nullptr,
                                                      const std::string& display = {});
     EwmhAccessibility(std::unique_ptr<EwmhConnection> connection, std::shared_ptr<RaiseRequests> raises,
-                      Accessibility* menus);
+                      std::unique_ptr<Accessibility> menus);
 
     // Windows need no grant here; whether menus can be read is the menu service's own question, answered
-    // when the menu bar is asked for.
+    // when the menu bar is asked for, so turning AT-SPI off never empties the windows.
     bool isProcessTrusted() const override { return true; }
     bool requestTrust() override { return true; }
     AXElement applicationElement(int processIdentifier) override;
@@ -33,7 +33,7 @@ public:
 private:
     std::shared_ptr<EwmhConnection> x_;
     std::shared_ptr<RaiseRequests> raises_;
-    Accessibility* menus_;
+    std::unique_ptr<Accessibility> menus_;
 };
 
 } // namespace velto

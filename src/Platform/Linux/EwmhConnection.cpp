@@ -50,8 +50,6 @@ struct EwmhConnection::State {
     xcb_atom_t kdeDesktopFile = XCB_ATOM_NONE;
     xcb_atom_t utf8String = XCB_ATOM_NONE;
     xcb_atom_t wmChangeState = XCB_ATOM_NONE;
-    std::uint16_t rootWidth = 0;
-    std::uint16_t rootHeight = 0;
 
     ~State() {
         if (ewmh.connection) {
@@ -112,8 +110,6 @@ std::unique_ptr<EwmhConnection> EwmhConnection::open(const std::string& display)
     }
     auto* screen = state->ewmh.screens[screenNumber];
     state->root = screen->root;
-    state->rootWidth = screen->width_in_pixels;
-    state->rootHeight = screen->height_in_pixels;
     // Without a window manager that says it is there, nobody answers a pager's requests.
     xcb_window_t check = 0;
     if (!xcb_ewmh_get_supporting_wm_check_reply(
@@ -317,7 +313,7 @@ void EwmhConnection::watch(std::function<void(RootChange)> handler) {
     if (notifier_) {
         return;
     }
-    const std::uint32_t mask = XCB_EVENT_MASK_PROPERTY_CHANGE | XCB_EVENT_MASK_STRUCTURE_NOTIFY;
+    const std::uint32_t mask = XCB_EVENT_MASK_PROPERTY_CHANGE;
     xcb_change_window_attributes(state_->connection, state_->root, XCB_CW_EVENT_MASK, &mask);
     xcb_flush(state_->connection);
     notifier_ =
@@ -355,14 +351,6 @@ void EwmhConnection::drainEvents() {
                 } else if (property->atom == ewmh._NET_CURRENT_DESKTOP) {
                     change = RootChange::currentDesktop;
                 }
-            }
-        } else if (type == XCB_CONFIGURE_NOTIFY) {
-            auto* configure = reinterpret_cast<xcb_configure_notify_event_t*>(event);
-            if (configure->window == state_->root &&
-                (configure->width != state_->rootWidth || configure->height != state_->rootHeight)) {
-                state_->rootWidth = configure->width;
-                state_->rootHeight = configure->height;
-                change = RootChange::rootSize;
             }
         }
         std::free(event);

@@ -40,7 +40,7 @@ public:
     static constexpr std::uint32_t allDesktops = 0xFFFFFFFF;
 
     // What changed on the root window, reported by watch.
-    enum class RootChange { clientList, activeWindow, currentDesktop, rootSize };
+    enum class RootChange { clientList, activeWindow, currentDesktop };
 
     // A connection to this display (the environment's DISPLAY when empty); none when there is no X server,
     // in a Wayland session (whose X server sees only some of the windows), or when no EWMH window manager
@@ -65,7 +65,7 @@ public:
     bool switchToDesktop(std::uint32_t desktop);
 
     // Main thread: calls the handler on the Qt event loop for every change of the root's lists, active
-    // window, current desktop and size, until the connection goes. One handler; a later call replaces it.
+    // window and current desktop, until the connection goes. One handler; a later call replaces it.
     void watch(std::function<void(RootChange)> handler);
 
 private:

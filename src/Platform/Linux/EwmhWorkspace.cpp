@@ -104,9 +104,6 @@ EwmhWorkspace::EwmhWorkspace(std::unique_ptr<EwmhConnection> connection, Executo
         case EwmhConnection::RootChange::currentDesktop:
             activeSpaceDidChange.emit();
             break;
-        case EwmhConnection::RootChange::rootSize:
-            screenParametersChanged.emit();
-            break;
         }
     });
 }

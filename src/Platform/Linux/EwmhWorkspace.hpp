@@ -5,9 +5,9 @@
 // StartupWMClass and ids); the frontmost is the owner of _NET_ACTIVE_WINDOW. Velto's own instances come from
 // the instance registry as before, and opening goes to the workspace it wraps. Each application is held by a
 // process descriptor opened while its window named it, so a signal can only reach that process and its
-// exit is noticed at once. Activation, launch and termination, the current desktop and the root's size are
-// watched on the Qt event loop. Main thread only; owned by the platform, which keeps the wrapped workspace,
-// the registry and the bundles alive longer.
+// exit is noticed at once. Activation, launch and termination and the current desktop are watched on the
+// Qt event loop (the screens, by X11ScreenNotices). Main thread only; owned by the platform, which keeps the
+// wrapped workspace, the registry and the bundles alive longer.
 
 #include "Platform/Linux/DesktopApplications.hpp"
 #include "Platform/Linux/EwmhConnection.hpp"

@@ -73,6 +73,7 @@ LinuxPlatform::LinuxPlatform()
       glyphRendering_(LinuxServices::makeGlyphRendering(context_)),
       panelWindows_(LinuxServices::makePanelWindows(context_)),
       logindNotices_(LogindNotices::create(*workspace_)),
+      screenNotices_(X11ScreenNotices::create(*workspace_)),
       sessionControl_(LinuxServices::makeSessionControl(context_)),
       appearance_(LinuxServices::makeAppearance(context_)),
       housekeeping_(LinuxServices::makeHousekeeping(context_)) {}

@@ -13,6 +13,7 @@
 #include "Platform/Linux/LogindNotices.hpp"
 #include "Platform/Linux/QtExecutor.hpp"
 #include "Platform/Linux/ThreadPoolRunner.hpp"
+#include "Platform/Linux/X11ScreenNotices.hpp"
 #include "Platform/Platform.hpp"
 
 #include <memory>
@@ -118,6 +119,8 @@ private:
     std::unique_ptr<PanelWindows> panelWindows_;
     // Wake and session notices from logind, told through the workspace; none without a system bus.
     std::unique_ptr<LogindNotices> logindNotices_;
+    // Screens changed and woke, from the X server, told through the workspace; none without X.
+    std::unique_ptr<X11ScreenNotices> screenNotices_;
     std::unique_ptr<SessionControl> sessionControl_;
     std::unique_ptr<Appearance> appearance_;
     std::unique_ptr<Housekeeping> housekeeping_;

@@ -3,6 +3,7 @@
 #include "Platform/Linux/QtPanelWindows.hpp"
 
 #include "Platform/Linux/AbsentMainMenu.hpp"
+#include "Platform/Linux/AtSpiAccessibility.hpp"
 #include "Platform/Linux/BackendCandidate.hpp"
 #include "Platform/Linux/DismissingAlerts.hpp"
 #include "Platform/Linux/EwmhAccessibility.hpp"
@@ -205,7 +206,8 @@ std::unique_ptr<KeyboardLayout> LinuxServices::makeKeyboardLayout(const LinuxSer
 
 std::unique_ptr<Accessibility> LinuxServices::makeAccessibility(const LinuxServiceContext& context) {
     const std::vector<BackendCandidate<Accessibility>> candidates = {
-        {"EWMH windows", [&] { return EwmhAccessibility::create(context.raises); }},
+        {"EWMH windows and AT-SPI menus",
+         [&] { return EwmhAccessibility::create(context.raises, std::make_unique<AtSpiAccessibility>()); }},
         {"untrusted", [] { return std::make_unique<UntrustedAccessibility>(); }},
     };
     return chooseBackend(context.logging, "accessibility", candidates);

@@ -13,6 +13,7 @@
 #include "Platform/Linux/PrivatePulseServer.hpp"
 #include "Platform/Linux/PulseAudioDevices.hpp"
 #include "Platform/Linux/QtExecutor.hpp"
+#include "Platform/Linux/SimForwardingPlatform.hpp"
 #include "Platform/Linux/TrashFolders.hpp"
 #include "Platform/Linux/UnavailableAppearance.hpp"
 #include "Platform/Linux/UnavailableHousekeeping.hpp"
@@ -50,53 +51,19 @@ private:
 };
 
 // The simulated platform with the Linux backends of the system commands in place of its own.
-class LinuxBackedPlatform final : public Platform {
+class LinuxBackedPlatform final : public SimForwardingPlatform {
 public:
     LinuxBackedPlatform(SimPlatform& sim, SessionControl& session, Housekeeping& housekeeping,
                         Appearance& appearance, AudioDevices* audio = nullptr)
-        : sim_(sim), session_(session), housekeeping_(housekeeping), appearance_(appearance), audio_(audio) {
-        Platform::install(this);
-    }
-    ~LinuxBackedPlatform() override { Platform::install(&sim_); }
+        : SimForwardingPlatform(sim), session_(session), housekeeping_(housekeeping), appearance_(appearance),
+          audio_(audio) {}
 
-    Executor& executor() override { return sim_.executor(); }
-    TaskRunner& runner(RunnerKind kind) override { return sim_.runner(kind); }
-    Clock& clock() override { return sim_.clock(); }
-    Application& application() override { return sim_.application(); }
-    UserDefaults& userDefaults() override { return sim_.userDefaults(); }
-    FileSystem& fileSystem() override { return sim_.fileSystem(); }
-    Bundles& bundles() override { return sim_.bundles(); }
-    DirectoryWatcher& directoryWatcher() override { return sim_.directoryWatcher(); }
-    Processes& processes() override { return sim_.processes(); }
-    AppleScriptService& appleScript() override { return sim_.appleScript(); }
-    Workspace& workspace() override { return sim_.workspace(); }
-    WindowList& windowList() override { return sim_.windowList(); }
-    Pasteboard& pasteboard() override { return sim_.pasteboard(); }
-    KeyEvents& keyEvents() override { return sim_.keyEvents(); }
-    EventTap& eventTap() override { return sim_.eventTap(); }
-    LocalEventMonitors& localEventMonitors() override { return sim_.localEventMonitors(); }
-    InputMonitoring& inputMonitoring() override { return sim_.inputMonitoring(); }
-    KeyboardLayout& keyboardLayout() override { return sim_.keyboardLayout(); }
-    Accessibility& accessibility() override { return sim_.accessibility(); }
-    Alerts& alerts() override { return sim_.alerts(); }
-    UserNotifications& userNotifications() override { return sim_.userNotifications(); }
-    LoginItems& loginItems() override { return sim_.loginItems(); }
     AudioDevices& audioDevices() override { return audio_ ? *audio_ : sim_.audioDevices(); }
-    WiFi& wifi() override { return sim_.wifi(); }
-    SystemServices& systemServices() override { return sim_.systemServices(); }
-    Http& http() override { return sim_.http(); }
-    LocaleService& locale() override { return sim_.locale(); }
-    Screens& screens() override { return sim_.screens(); }
-    MainMenu& mainMenu() override { return sim_.mainMenu(); }
-    Logging& logging() override { return sim_.logging(); }
-    GlyphRendering& glyphRendering() override { return sim_.glyphRendering(); }
-    PanelWindows& panelWindows() override { return sim_.panelWindows(); }
     SessionControl& sessionControl() override { return session_; }
     Appearance& appearance() override { return appearance_; }
     Housekeeping& housekeeping() override { return housekeeping_; }
 
 private:
-    SimPlatform& sim_;
     SessionControl& session_;
     Housekeeping& housekeeping_;
     Appearance& appearance_;
