@@ -38,6 +38,7 @@ void TwoLineToggle::setState(const QString& title, const QString& description, b
     }
     if (description_->text() != description) {
         description_->setText(description);
+        box_->setAccessibleDescription(description);
     }
     if (box_->isChecked() != isOn) {
         box_->setChecked(isOn);

@@ -32,11 +32,11 @@ std::vector<std::string> keywords(const std::vector<Bang>& bangs) {
 class BangsPaneTest : public ::testing::Test {
 protected:
     BangsPaneTest() {
-        qtApplication();
         controller.settings().bangs.set({Bang("g", "Google", "https://www.google.com/search?q={query}"),
                                          Bang("w", "Wikipedia", "https://en.wikipedia.org/?search={query}"),
                                          Bang("yt", "YouTube", "https://www.youtube.com/?q={query}")});
     }
+    QApplication& app = qtApplication(); // before any widget
     SimPlatform sim;
     VeltoController controller;
     VeltoSettings& settings = controller.settings();
@@ -132,9 +132,9 @@ TEST_F(BangsPaneTest, ThePickerStoresTheChosenEngineAndFollowsTheSetting) {
 class AliasesPaneTest : public ::testing::Test {
 protected:
     AliasesPaneTest() {
-        qtApplication();
         settings.urlAliases.set({URLAlias("gh", "github.com"), URLAlias("mail", "https://mail.example")});
     }
+    QApplication& app = qtApplication(); // before any widget
     SimPlatform sim;
     VeltoSettings settings{sim.userDefaults()};
     AliasesPane pane{settings};

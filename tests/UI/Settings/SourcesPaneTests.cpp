@@ -10,8 +10,10 @@
 #include "UI/Settings/TwoLineToggle.hpp"
 
 #include <QAbstractItemView>
+#include <QAbstractProxyModel>
 #include <QCheckBox>
 #include <QFileDialog>
+#include <QFileSystemModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -28,7 +30,7 @@ namespace {
 
 class SourcesPaneTest : public ::testing::Test {
 protected:
-    SourcesPaneTest() { qtApplication(); }
+    QApplication& app = qtApplication(); // before any widget
     SimPlatform sim;
     std::string home = sim.fileSystem().homeDirectory();
     VeltoController controller;
@@ -138,8 +140,20 @@ TEST_F(SourcesPaneTest, AddFolderOpensAChooserOfSeveralFoldersAndAddsWhatIsChose
     ASSERT_NE(list, nullptr);
     EXPECT_EQ(list->selectionMode(), QAbstractItemView::ExtendedSelection);
 
+    // Two folders picked in the list, as a person would with Ctrl held.
+    QSignalSpy loaded(chooser->findChild<QFileSystemModel*>(), &QFileSystemModel::directoryLoaded);
     chooser->setDirectory(QString::fromStdString(home));
-    chooser->findChild<QLineEdit*>("fileNameEdit")->setText("\"A\" \"B\"");
+    ASSERT_TRUE(loaded.count() > 0 || loaded.wait(5000));
+    auto* files = static_cast<QFileSystemModel*>(chooser->findChild<QFileSystemModel*>());
+    auto* proxy = list->model();
+    auto indexOf = [&](const std::string& path) {
+        QModelIndex source = files->index(QString::fromStdString(path));
+        auto* sorting = qobject_cast<QAbstractProxyModel*>(proxy);
+        return sorting ? sorting->mapFromSource(source) : source;
+    };
+    list->selectionModel()->select(indexOf(a), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    list->selectionModel()->select(indexOf(b), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    EXPECT_EQ(chooser->selectedFiles(), (QStringList{QString::fromStdString(a), QString::fromStdString(b)}));
     QMetaObject::invokeMethod(chooser, "accept");
     EXPECT_EQ(settings.extraDirectories(), (std::vector<std::string>{a, b}));
     QCoreApplication::processEvents();
