@@ -47,6 +47,10 @@ const std::vector<std::pair<std::string_view, char32_t>>& SymbolGlyphs::table() 
         {"airpods.max", 0xf01f},                        // headphones
         {"homepod.fill", 0xe32d},                       // speaker
         {"tv.fill", 0xe333},                            // tv
+        {"folder", 0xe2c7},                             // folder
+        {"plus", 0xe145},                               // add
+        {"minus.circle.fill", 0xe15c},                  // remove_circle
+        {"arrow.triangle.2.circlepath", 0xe627},        // sync
     };
     return entries;
 }
