@@ -59,7 +59,9 @@ public:
     template <class Element, std::size_t N>
     void editWith(ListEditor<Element>& editor, const Fields<Element, N>& fields) {
         onEdit = [&editor, fields](const std::string& id, std::size_t column, const std::string& text) {
-            editor.edit(id, fields.at(column), text);
+            if (column < fields.size()) {
+                editor.edit(id, fields[column], text);
+            }
         };
         onRemove = [&editor](const std::string& id) { editor.remove(id); };
     }

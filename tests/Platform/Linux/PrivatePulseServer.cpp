@@ -1,9 +1,9 @@
 #include "Platform/Linux/PrivatePulseServer.hpp"
 
+#include <cctype>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
-#include <regex>
 #include <thread>
 
 #include <unistd.h>
@@ -126,10 +126,15 @@ std::vector<std::uint32_t> PrivatePulseServer::volumes(const std::string& sink) 
     if (!output) {
         return values;
     }
-    static const std::regex channel(R"(: (\d+) /)");
-    for (auto it = std::sregex_iterator(output->begin(), output->end(), channel);
-         it != std::sregex_iterator(); ++it) {
-        values.push_back(static_cast<std::uint32_t>(std::stoul((*it)[1])));
+    const std::string& text = *output;
+    for (std::size_t at = text.find(": "); at != std::string::npos; at = text.find(": ", at + 1)) {
+        std::size_t end = at + 2;
+        while (end < text.size() && std::isdigit(static_cast<unsigned char>(text[end]))) {
+            ++end;
+        }
+        if (end > at + 2 && text.compare(end, 2, " /") == 0) {
+            values.push_back(static_cast<std::uint32_t>(std::stoul(text.substr(at + 2, end - at - 2))));
+        }
     }
     return values;
 }

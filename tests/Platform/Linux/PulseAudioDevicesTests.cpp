@@ -10,7 +10,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <memory>
+#include <thread>
 
 using namespace velto;
 using namespace velto::test;
@@ -162,6 +164,28 @@ TEST_F(PulseAudioDevicesTest, StepsMadeFasterThanTheServerAnswersAllCount) {
     // And the cache ends where the server is.
     settle(*audio);
     EXPECT_EQ(audio->volume(desk, 0), 0.75);
+}
+
+TEST_F(PulseAudioDevicesTest, AnAnswerTheServerGaveBeforeOurRequestNeverShowsTheOldVolume) {
+    auto audio = connected();
+    ASSERT_TRUE(audio);
+    const AudioDeviceID desk = idOf(*audio, "desk");
+    const AudioDeviceID headset = idOf(*audio, "headset");
+    // Another client's change sets libpulse's thread reading the sinks. The main thread is held a moment so
+    // that the answer, read before our request, waits in its queue until after the request: the pause only
+    // gives the other thread time, so a slow machine can make this pass too easily, never fail wrongly.
+    ASSERT_TRUE(server->pactl({"set-sink-mute", "headset", "1"}));
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    ASSERT_TRUE(audio->setVolume(desk, 0, 0.3125));
+    bool sawOtherVolume = false;
+    processEventsUntil([&] {
+        sawOtherVolume = sawOtherVolume || audio->volume(desk, 0) != 0.3125;
+        return audio->isMuted(headset) == true &&
+               server->volumes("desk") == std::vector<std::uint32_t>{20480, 20480};
+    });
+    settle(*audio);
+    EXPECT_FALSE(sawOtherVolume);
+    EXPECT_EQ(audio->volume(desk, 0), 0.3125);
 }
 
 TEST_F(PulseAudioDevicesTest, AnAmplifiedSinkReadsAsFullAndFullVolumeLeavesIt) {
