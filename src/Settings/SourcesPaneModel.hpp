@@ -52,7 +52,7 @@ public:
 
     static constexpr const char* applicationsHeader = "Applications";
     static constexpr const char* applicationsFooter =
-        "/Applications, ~/Applications and the system folders are always searched.";
+        "~/.local/share/applications and the system application folders are always searched.";
     static constexpr const char* addFolderTitle = "Add Folder\u2026";
     static constexpr const char* addFolderPrompt = "Add";
     static constexpr const char* addFolderMessage = "Choose folders to search for applications.";
