@@ -3,7 +3,9 @@
 // runs from just before the release is sent to the moment another client learns the panel was mapped.
 // Needs an X server: run it under tests/E2E/run-under-xvfb. Reports the median and the 99th percentile.
 
+#include "E2E/VeltoTestApplication.hpp"
 #include "E2E/X11Observer.hpp"
+#include "Percentiles.hpp"
 #include "UI/VeltoApp.hpp"
 
 #include <QApplication>
@@ -23,14 +25,6 @@ namespace {
 
 constexpr std::uint8_t xRightSuper = 134;
 constexpr int panelWidth = 560;
-
-QApplication& application() {
-    static int argc = 1;
-    static char name[] = "velto";
-    static char* argv[] = {name, nullptr};
-    static QApplication app(argc, argv);
-    return app;
-}
 
 void fake(e2e::Observer& observer, std::uint8_t type) {
     xcb_test_fake_input(observer.connection(), type, xRightSuper, XCB_CURRENT_TIME, observer.root(), 0, 0, 0);
@@ -68,7 +62,9 @@ void BM_TriggerReleaseToPanelMapped(benchmark::State& state) {
         state.SkipWithError("needs an X server: run under tests/E2E/run-under-xvfb");
         return;
     }
-    auto& app = application();
+    // Made and gone within the one run the fixed iteration count asks for, before Qt's own statics go.
+    e2e::VeltoTestApplication testApplication;
+    QApplication& app = testApplication.application();
     e2e::Observer observer;
     const std::uint32_t mask[] = {XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY};
     xcb_change_window_attributes(observer.connection(), observer.root(), XCB_CW_EVENT_MASK, mask);
@@ -103,14 +99,7 @@ void BM_TriggerReleaseToPanelMapped(benchmark::State& state) {
         e2e::spinUntil([] { return false; }, 60);
         state.ResumeTiming();
     }
-    std::sort(samples.begin(), samples.end());
-    auto at = [&](double fraction) {
-        return samples.empty() ? 0.0
-                               : samples[std::min(samples.size() - 1,
-                                                  static_cast<std::size_t>(fraction * samples.size()))];
-    };
-    state.counters["median_ms"] = at(0.5);
-    state.counters["p99_ms"] = at(0.99);
+    reportMedianAndP99(state, std::move(samples));
 }
 
 BENCHMARK(BM_TriggerReleaseToPanelMapped)->Unit(benchmark::kMillisecond)->Iterations(60);

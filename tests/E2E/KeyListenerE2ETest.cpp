@@ -3,6 +3,8 @@
 // launcher, the key combination does too without the focused window seeing it, and a glyph picked from the
 // launcher is pasted into the window the user was typing in, which reads it from the clipboard.
 
+#include "E2E/Compositor.hpp"
+#include "E2E/VeltoTestApplication.hpp"
 #include "E2E/X11Observer.hpp"
 #include "UI/VeltoApp.hpp"
 
@@ -131,19 +133,13 @@ void screenshot(const QString& name) {
 }
 
 TEST(KeyListenerE2ETest, TheTriggerTheCombinationAndAGlyphPickWorkFromAnyWindow) {
-    int argc = 1;
-    char name[] = "velto";
-    char* argv[] = {name, nullptr};
-    QApplication app(argc, argv);
-    QApplication::setApplicationName("Velto");
-    QApplication::setQuitOnLastWindowClosed(false);
+    e2e::VeltoTestApplication testApplication;
+    QApplication& app = testApplication.application();
 
     Observer observer;
     ASSERT_TRUE(observer.ok());
-    QProcess compositor;
-    compositor.start("xcompmgr", {});
-    ASSERT_TRUE(compositor.waitForStarted(5000)) << "xcompmgr did not start";
-    ASSERT_TRUE(spinUntil([&] { return observer.hasCompositor(); }, 5000));
+    e2e::Compositor compositor;
+    ASSERT_TRUE(compositor.isRunning(observer)) << "xcompmgr did not start";
 
     Editor editor(observer);
     ASSERT_TRUE(spinUntil([&] { return observer.isViewable(editor.window()); }, 5000));
@@ -220,9 +216,6 @@ TEST(KeyListenerE2ETest, TheTriggerTheCombinationAndAGlyphPickWorkFromAnyWindow)
         EXPECT_TRUE(spin([&] { return editor.pasted == "👍"; }, 5000)) << "pasted \"" << editor.pasted << "\"";
         EXPECT_FALSE(panelShown());
     }
-
-    compositor.terminate();
-    compositor.waitForFinished(3000);
 }
 
 } // namespace

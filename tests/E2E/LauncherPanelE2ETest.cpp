@@ -3,6 +3,8 @@
 // (a window manager, a screen reader) would see it. A compositing manager runs, so the screenshot saved
 // under the build folder shows the translucent, rounded surface as it looks on a desktop.
 
+#include "E2E/Compositor.hpp"
+#include "E2E/VeltoTestApplication.hpp"
 #include "E2E/X11Observer.hpp"
 #include "Support/ScriptFailureLog.hpp"
 #include "UI/VeltoApp.hpp"
@@ -33,21 +35,13 @@ using e2e::Observer;
 using e2e::spinUntil;
 
 TEST(LauncherPanelE2ETest, TheLauncherStandsAboveOthersAtItsPlacementAndGivesTheFocusBack) {
-    int argc = 1;
-    char name[] = "velto";
-    char* argv[] = {name, nullptr};
-    QApplication app(argc, argv);
-    QApplication::setApplicationName("Velto");
-    QApplication::setQuitOnLastWindowClosed(false);
+    e2e::VeltoTestApplication testApplication;
+    QApplication& app = testApplication.application();
 
     Observer observer;
     ASSERT_TRUE(observer.ok());
-
-    QProcess compositor;
-    // Without its client-side shadows, which it draws square behind rounded translucent corners.
-    compositor.start("xcompmgr", {});
-    ASSERT_TRUE(compositor.waitForStarted(5000)) << "xcompmgr did not start";
-    ASSERT_TRUE(spinUntil([&] { return observer.hasCompositor(); }, 5000));
+    e2e::Compositor compositor;
+    ASSERT_TRUE(compositor.isRunning(observer)) << "xcompmgr did not start";
 
     // The window the user was typing in.
     xcb_window_t editor = observer.makeWindow(200, 120, 1040, 560, 0x3465a4);
@@ -163,9 +157,6 @@ TEST(LauncherPanelE2ETest, TheLauncherStandsAboveOthersAtItsPlacementAndGivesThe
         EXPECT_TRUE(spinUntil([&] { return !observer.isViewable(*panel); }, 5000)) << "not dismissed";
         EXPECT_EQ(velto.controller().query().get(), "");
     }
-
-    compositor.terminate();
-    compositor.waitForFinished(3000);
 }
 
 } // namespace

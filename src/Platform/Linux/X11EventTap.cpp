@@ -265,6 +265,15 @@ struct X11EventTap::Impl {
         return handler(event);
     }
 
+    void deliverFlagsChanged(std::uint16_t keyCode) {
+        TapEvent event;
+        event.type = TapEventType::flagsChanged;
+        event.keyCode = keyCode;
+        event.flags = flags();
+        event.timestamp = steadyNow();
+        deliver(event);
+    }
+
     void holdKeyboard() {
         auto* reply = xcb_grab_keyboard_reply(
             c, xcb_grab_keyboard(c, 0, root, XCB_CURRENT_TIME, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC),
@@ -311,12 +320,7 @@ struct X11EventTap::Impl {
                 heldModifierKeys.erase(found);
             }
             recomputeModifiers();
-            TapEvent event;
-            event.type = TapEventType::flagsChanged;
-            event.keyCode = keyCode;
-            event.flags = flags();
-            event.timestamp = steadyNow();
-            deliver(event);
+            deliverFlagsChanged(keyCode);
             if (!(flags() & ModifierFlag::command)) {
                 releaseKeyboard();
             }
@@ -375,12 +379,7 @@ struct X11EventTap::Impl {
             if (state->keycode == 0) {
                 return;
             }
-            TapEvent event;
-            event.type = TapEventType::flagsChanged;
-            event.keyCode = capsLockKey;
-            event.flags = flags();
-            event.timestamp = steadyNow();
-            deliver(event);
+            deliverFlagsChanged(capsLockKey);
         } else if (xkbType == XCB_XKB_NEW_KEYBOARD_NOTIFY || xkbType == XCB_XKB_MAP_NOTIFY) {
             keymap->reload();
         }
