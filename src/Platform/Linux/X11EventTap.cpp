@@ -244,7 +244,8 @@ struct X11EventTap::Impl {
                                   XCB_INPUT_XI_EVENT_MASK_RAW_BUTTON_PRESS
                             : 0;
         xcb_input_xi_select_events(c, root, 1, &selection.head);
-        xcb_flush(c);
+        // The tap is in place once this returns: a key pressed next is seen.
+        sync();
     }
 
     std::uint64_t flags() const { return heldModifiers | (capsLocked ? ModifierFlag::capsLock : 0); }
