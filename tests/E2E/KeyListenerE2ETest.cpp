@@ -1,7 +1,8 @@
 // The key listener on a real X server: the application built as the entry point builds it, with the X11
 // event tap, and keys pressed through XTest as a keyboard presses them. The trigger shows and hides the
 // launcher, the key combination does too without the focused window seeing it, and a glyph picked from the
-// launcher is pasted into the window the user was typing in, which reads it from the clipboard.
+// launcher is pasted into the window the user was typing in, which reads it from the clipboard; Super+Tab
+// runs a switch until Super goes up.
 
 #include "E2E/Compositor.hpp"
 #include "E2E/VeltoTestApplication.hpp"
@@ -33,7 +34,9 @@ using e2e::spinUntil;
 // X key codes of the server's keyboard.
 constexpr std::uint8_t xLeftAlt = 64;
 constexpr std::uint8_t xLeftControl = 37;
+constexpr std::uint8_t xLeftSuper = 133;
 constexpr std::uint8_t xRightSuper = 134;
+constexpr std::uint8_t xTab = 23;
 constexpr std::uint8_t xSpace = 65;
 constexpr std::uint8_t xE = 26;
 constexpr std::uint8_t xV = 55;
@@ -215,6 +218,26 @@ TEST(KeyListenerE2ETest, TheTriggerTheCombinationAndAGlyphPickWorkFromAnyWindow)
         ASSERT_EQ(QProcess::execute("xdotool", {"key", "Return"}), 0);
         EXPECT_TRUE(spin([&] { return editor.pasted == "👍"; }, 5000)) << "pasted \"" << editor.pasted << "\"";
         EXPECT_FALSE(panelShown());
+
+        // Super+Tab is the listener's Command-Tab: a switch runs while Super is held, and neither Tab reaches
+        // the editor.
+        settings.replacesCommandTab.set(true);
+        velto.controller().applySettings();
+        ASSERT_TRUE(spin([&] { return velto.controller().hotkey().isTapRunning(); }, 5000));
+        editor.presses.clear();
+        auto& hotkey = velto.controller().hotkey();
+        keyboard.press(xLeftSuper);
+        keyboard.tap(xTab);
+        EXPECT_TRUE(spin([&] { return hotkey.isCommandTabbing(); }, 3000)) << "Super+Tab began no switch";
+        keyboard.tap(xTab);
+        spin([] { return false; }, 100);
+        EXPECT_TRUE(hotkey.isCommandTabbing());
+        keyboard.release(xLeftSuper);
+        EXPECT_TRUE(spin([&] { return !hotkey.isCommandTabbing(); }, 3000))
+            << "releasing Super ended no switch";
+        spin([] { return false; }, 200);
+        EXPECT_EQ(editor.presses, (std::vector<std::uint8_t>{xLeftSuper}))
+            << "the switch's keys reached the editor";
     }
 }
 
