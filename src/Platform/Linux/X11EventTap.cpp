@@ -2,6 +2,7 @@
 
 #include "Platform/KeyEvents.hpp"
 #include "Platform/Linux/EvdevKeyCodes.hpp"
+#include "Platform/Linux/WaylandSession.hpp"
 #include "Platform/Linux/X11Keymap.hpp"
 
 #include <QSocketNotifier>
@@ -460,6 +461,9 @@ private:
 };
 
 std::unique_ptr<X11EventTap> X11EventTap::connect() {
+    if (WaylandSession::isRunning()) {
+        return nullptr;
+    }
     auto impl = std::make_unique<Impl>();
     int screenNumber = 0;
     impl->c = xcb_connect(nullptr, &screenNumber);

@@ -22,7 +22,8 @@ public:
     // What a key combination held by another X client is said to belong to: X does not say which.
     static constexpr const char* anotherApplication = "another application";
 
-    // None without an X server offering XInput 2.2, XKB and XTest.
+    // None without an X server offering XInput 2.2, XKB and XTest, and in a Wayland session, whose X server
+    // sees only the keys of the applications running through it.
     static std::unique_ptr<X11EventTap> connect();
     ~X11EventTap() override;
     X11EventTap(const X11EventTap&) = delete;
@@ -37,9 +38,8 @@ public:
     // server refuses when another client holds it.
     std::optional<std::string> shortcutOwner(std::uint16_t keyCode, std::uint64_t modifiers) override;
 
-    struct Impl;
-
 private:
+    struct Impl;
     class Handle;
     explicit X11EventTap(std::unique_ptr<Impl> impl);
     std::unique_ptr<Impl> impl_;

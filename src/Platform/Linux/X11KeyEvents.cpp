@@ -1,6 +1,7 @@
 #include "Platform/Linux/X11KeyEvents.hpp"
 
 #include "Platform/Linux/EvdevKeyCodes.hpp"
+#include "Platform/Linux/WaylandSession.hpp"
 
 #include <cstdlib>
 #include <utility>
@@ -20,6 +21,9 @@ std::uint8_t xKey(std::uint16_t inputCode) {
 } // namespace
 
 std::unique_ptr<X11KeyEvents> X11KeyEvents::connect() {
+    if (WaylandSession::isRunning()) {
+        return nullptr;
+    }
     int screenNumber = 0;
     xcb_connection_t* connection = xcb_connect(nullptr, &screenNumber);
     if (xcb_connection_has_error(connection)) {

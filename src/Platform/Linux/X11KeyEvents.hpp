@@ -16,7 +16,8 @@ namespace velto {
 
 class X11KeyEvents final : public KeyEvents {
 public:
-    // None without an X server offering XTest.
+    // None without an X server offering XTest, and in a Wayland session, where it would type into the
+    // applications running through XWayland alone.
     static std::unique_ptr<X11KeyEvents> connect();
     ~X11KeyEvents() override;
     X11KeyEvents(const X11KeyEvents&) = delete;

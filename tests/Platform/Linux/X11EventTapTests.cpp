@@ -40,7 +40,6 @@ constexpr std::uint8_t xRightControl = 105;
 constexpr std::uint8_t xLeftSuper = 133;
 constexpr std::uint8_t xRightSuper = 134;
 constexpr std::uint8_t xRightShift = 62;
-constexpr std::uint8_t xInsert = 118;
 
 using namespace ModifierFlag;
 
@@ -183,6 +182,8 @@ protected:
         return seen;
     }
 
+    ScopedEnvironment wayland_{"WAYLAND_DISPLAY", std::nullopt};
+    ScopedEnvironment sessionType_{"XDG_SESSION_TYPE", std::nullopt};
     std::optional<ScopedEnvironment> display_;
     std::unique_ptr<X11EventTap> tap_;
     std::unique_ptr<EventTapHandle> handle_;
@@ -377,6 +378,12 @@ TEST_F(X11EventTapTest, PostedKeysTypeWithCommandAsControl) {
     EXPECT_FALSE(keys->postKey(0xffff, true, 0));
 }
 
+TEST_F(X11EventTapTest, AWaylandSessionsXServerIsNotTheDesktops) {
+    ScopedEnvironment wayland("WAYLAND_DISPLAY", "wayland-0");
+    EXPECT_EQ(X11EventTap::connect(), nullptr);
+    EXPECT_EQ(X11KeyEvents::connect(), nullptr);
+}
+
 TEST_F(X11EventTapTest, TheLayoutNamesKeysByWhatTheyTypeOrTheirSymbol) {
     auto layout = X11KeyboardLayout::connect();
     ASSERT_TRUE(layout);
@@ -398,7 +405,6 @@ TEST_F(X11EventTapTest, TheLayoutNamesKeysByWhatTheyTypeOrTheirSymbol) {
         EXPECT_EQ(layout->characters(c.keyCode), c.characters) << c.keyCode;
         EXPECT_EQ(layout->keyCapName(c.keyCode), c.name) << c.keyCode;
     }
-    (void)xInsert;
     EXPECT_FALSE(layout->isCapsLockOn());
     keyboard_->tap(xCapsLock);
     EXPECT_TRUE(test::processEventsUntil([&] { return layout->isCapsLockOn(); }, std::chrono::seconds(5)));
