@@ -2,6 +2,7 @@
 // realistic catalogue of 3,000 items (2,000 applications, 800 menu items, 150 settings panes, 50 scripts)
 // on the simulated platform and the real Qt panel window. Reports the median and the 99th percentile.
 
+#include "Percentiles.hpp"
 #include "RealisticTitles.hpp"
 
 #include "App/VeltoController.hpp"
@@ -117,14 +118,7 @@ void BM_ShowToFirstFrame(benchmark::State& state) {
         world.sim.runUntilIdle();
         state.ResumeTiming();
     }
-    std::sort(samples.begin(), samples.end());
-    auto at = [&](double fraction) {
-        return samples.empty() ? 0.0
-                               : samples[std::min(samples.size() - 1,
-                                                  static_cast<std::size_t>(fraction * samples.size()))];
-    };
-    state.counters["median_ms"] = at(0.5);
-    state.counters["p99_ms"] = at(0.99);
+    reportMedianAndP99(state, std::move(samples));
 }
 
 BENCHMARK(BM_ShowToFirstFrame)->Unit(benchmark::kMillisecond)->Iterations(200);

@@ -74,6 +74,31 @@ std::optional<int> digitForKeyCode(std::uint16_t keyCode) {
     return std::nullopt;
 }
 
+// What a configuration swallows, told to the tap before it is made: a tap that sees keys only after the
+// applications do must take these for itself beforehand.
+TapSwallowedKeys swallowedKeys(Activation activation, const KeyCombo& combo,
+                               const std::optional<KeyCombo>& glyphCombo, bool hyperEnabled,
+                               bool replacesCommandTab) {
+    TapSwallowedKeys swallowed;
+    if (glyphCombo) {
+        swallowed.keys.push_back({glyphCombo->keyCode, glyphCombo->modifiers});
+    }
+    if (activation == Activation::keyCombo) {
+        swallowed.keys.push_back({combo.keyCode, combo.modifiers});
+    }
+    if (hyperEnabled) {
+        swallowed.keys.push_back({hyperKey, std::nullopt});
+    } else if (activation == Activation::capsLock) {
+        swallowed.keys.push_back({capsLockKey, std::nullopt});
+    }
+    if (replacesCommandTab) {
+        swallowed.keys.push_back({tabKey, ModifierFlag::command});
+        swallowed.keys.push_back({tabKey, ModifierFlag::command | ModifierFlag::shift});
+        swallowed.commandTabSwitch = true;
+    }
+    return swallowed;
+}
+
 } // namespace
 
 HotkeyManager::HotkeyManager()
@@ -141,6 +166,9 @@ void HotkeyManager::start() {
     isAccessibilityTrusted.set(platform().accessibility().isProcessTrusted());
     inputMonitoringGranted_ = platform().inputMonitoring().access() == InputMonitoringAccess::granted;
     std::string reason;
+    platform().eventTap().setSwallowedKeys(swallowedKeys(config_.activation, config_.combo,
+                                                         config_.glyphCombo, config_.hyperEnabled,
+                                                         config_.replacesCommandTab));
     tap_ = platform().eventTap().create([this](const TapEvent& event) { return handle(event); }, &reason);
     if (tap_) {
         lastFailure_.clear();

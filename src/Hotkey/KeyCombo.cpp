@@ -112,6 +112,9 @@ std::string KeyCombo::keyName(std::uint16_t keyCode) {
     if (auto character = layoutCharacter(keyCode)) {
         return *character;
     }
+    if (auto name = platform().keyboardLayout().keyCapName(keyCode)) {
+        return *name;
+    }
     return fmt::format("Key {}", keyCode);
 }
 
@@ -124,6 +127,11 @@ std::optional<std::string> KeyCombo::layoutCharacter(std::uint16_t keyCode) {
 }
 
 std::optional<std::string> KeyCombo::systemShortcutOwner() const {
+    // Where there are no symbolic hot keys, their defaults would name a feature this desktop does not have.
+    auto& tap = platform().eventTap();
+    if (!tap.usesSymbolicHotKeys()) {
+        return tap.shortcutOwner(keyCode, modifiers);
+    }
     if (symbolicHotkey("64", KeyCombo(49, ModifierFlag::command)) == *this) {
         return std::string("Spotlight");
     }

@@ -36,11 +36,12 @@ struct KeyCombo {
     // The modifier glyphs in the order Control, Option, Shift, Command, then the key's name: "⌃⌥⇧⌘K".
     std::string displayString() const;
     // A special key's symbol, a function key's name, the character the current layout types for it
-    // (upper-cased), or "Key " and the code.
+    // (upper-cased), the name the layout gives a key that types nothing, or "Key " and the code.
     static std::string keyName(std::uint16_t keyCode);
 
     // "Spotlight" or "Finder search" when the system's own shortcut of that name is this combination and
-    // switched on, none otherwise. Reads the system's symbolic hot keys afresh each time.
+    // switched on, none otherwise. Reads the system's symbolic hot keys afresh each time; a desktop without
+    // them names the program holding the combination where it can tell.
     std::optional<std::string> systemShortcutOwner() const;
 
     bool operator==(const KeyCombo&) const = default;

@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace velto {
 
@@ -44,6 +45,21 @@ constexpr std::uint64_t rightOption = 0x40;
 constexpr std::uint64_t rightControl = 0x2000;
 } // namespace DeviceModifier
 
+// A key press the listener swallows: the key with exactly these standard modifiers, or with any modifiers.
+struct TapKeyGrab {
+    std::uint16_t keyCode = 0;
+    std::optional<std::uint64_t> modifiers; // none: whatever is held
+    bool operator==(const TapKeyGrab&) const = default;
+};
+
+// Everything the listener will swallow while its configuration holds.
+struct TapSwallowedKeys {
+    std::vector<TapKeyGrab> keys;
+    // Command-Tab and Command-Shift-Tab begin a switch that takes every key until Command is released.
+    bool commandTabSwitch = false;
+    bool operator==(const TapSwallowedKeys&) const = default;
+};
+
 class EventTapHandle {
 public:
     virtual ~EventTapHandle() = default; // removes the tap
@@ -61,6 +77,22 @@ public:
     virtual std::uint64_t currentModifierFlags() const = 0;
     // Switches the Caps Lock lock back off; failures leave it on, silently.
     virtual void unlockCapsLock() = 0;
+
+    // What the listener will swallow, told before each tap is created. A backend that sees events only after
+    // the applications got them takes these keys for itself beforehand; one that can drop any event ignores
+    // this.
+    virtual void setSwallowedKeys(const TapSwallowedKeys&) {}
+
+    // Whether this desktop keeps its own shortcuts in the system's symbolic hot keys, which the key
+    // combinations read themselves; otherwise shortcutOwner answers.
+    virtual bool usesSymbolicHotKeys() const { return false; }
+    // The program that holds this combination for itself, as far as the desktop tells; none when no other
+    // program does or when the owner cannot be known.
+    virtual std::optional<std::string> shortcutOwner(std::uint16_t keyCode, std::uint64_t modifiers) {
+        (void)keyCode;
+        (void)modifiers;
+        return std::nullopt;
+    }
 };
 
 } // namespace velto

@@ -81,3 +81,72 @@ TEST(PermissionsTest, PanesOpenTheirPrivacySettings) {
               (std::vector<std::string>{
                   "x-apple.systempreferences:com.apple.preference.security?Privacy_ListenEvent"}));
 }
+
+// A tap that sees keys only after the applications do must take beforehand exactly what the listener
+// swallows, and hear of every change before its next tap is made.
+TEST(HotkeyManagerTest, TellsTheTapWhatItWillSwallow) {
+    using namespace ModifierFlag;
+    struct Case {
+        const char* name;
+        Activation activation;
+        std::optional<KeyCombo> glyphCombo;
+        bool hyper;
+        bool commandTab;
+        TapSwallowedKeys expected;
+    };
+    const KeyCombo launch(49, option);
+    const KeyCombo glyphs(14, command | control);
+    const Case cases[] = {
+        {"a modifier tap swallows nothing", Activation::rightCommand, std::nullopt, false, false, {}},
+        {"the launch combination", Activation::keyCombo, std::nullopt, false, false, {{{49, option}}, false}},
+        {"the glyph combination with a modifier tap",
+         Activation::rightOption,
+         glyphs,
+         false,
+         false,
+         {{{14, command | control}}, false}},
+        {"both combinations",
+         Activation::keyCombo,
+         glyphs,
+         false,
+         false,
+         {{{14, command | control}, {49, option}}, false}},
+        {"Caps Lock with any modifiers",
+         Activation::capsLock,
+         std::nullopt,
+         false,
+         false,
+         {{{57, std::nullopt}}, false}},
+        {"the Hyper key in place of Caps Lock",
+         Activation::capsLock,
+         std::nullopt,
+         true,
+         false,
+         {{{79, std::nullopt}}, false}},
+        {"the Hyper key with another trigger",
+         Activation::rightControl,
+         std::nullopt,
+         true,
+         false,
+         {{{79, std::nullopt}}, false}},
+        {"Command-Tab and its switch",
+         Activation::rightCommand,
+         std::nullopt,
+         false,
+         true,
+         {{{48, command}, {48, command | shift}}, true}},
+    };
+    for (const auto& c : cases) {
+        SimPlatform sim;
+        HotkeyManager manager;
+        manager.configure(c.activation, launch, c.glyphCombo, c.hyper, c.commandTab);
+        EXPECT_EQ(sim.eventTap().swallowedKeys, c.expected) << c.name;
+        EXPECT_EQ(sim.eventTap().createCount, 1) << c.name;
+    }
+
+    SimPlatform sim;
+    HotkeyManager manager;
+    manager.configure(Activation::keyCombo, launch, std::nullopt, false, false);
+    manager.configure(Activation::keyCombo, KeyCombo(40, command), std::nullopt, false, false);
+    EXPECT_EQ(sim.eventTap().swallowedKeys, (TapSwallowedKeys{{{40, command}}, false}));
+}

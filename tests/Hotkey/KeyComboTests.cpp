@@ -148,6 +148,11 @@ TEST_F(KeyComboNames, FollowsTheCurrentLayout) {
     // A key that types nothing in this layout is named by its code.
     EXPECT_EQ(KeyCombo::keyName(2), "Key 2");
     EXPECT_EQ(KeyCombo::keyName(3), "Key 3");
+    // A key the layout names though it types nothing goes by that name; the tables and characters win.
+    sim.keyboardLayout().capNames = {{2, "Insert"}, {0, "never"}, {36, "Return"}};
+    EXPECT_EQ(KeyCombo::keyName(2), "Insert");
+    EXPECT_EQ(KeyCombo::keyName(0), "Q");
+    EXPECT_EQ(KeyCombo::keyName(36), "↩");
     // The tables win over the layout.
     sim.keyboardLayout().keys = {{49, "x"}};
     EXPECT_EQ(KeyCombo::keyName(49), "Space");
@@ -268,6 +273,27 @@ TEST_F(KeyComboSystemShortcut, EntrySixtyFiveIsFinderSearchAndSpotlightWinsATie)
     setHotKeys(PropertyDictionary{{"65", entry(false, parameters({32, 49, 1572864}))}});
     EXPECT_EQ(commandOptionSpace.systemShortcutOwner(), nullopt);
     EXPECT_EQ(commandSpace.systemShortcutOwner(), "Spotlight");
+}
+
+TEST_F(KeyComboSystemShortcut, ADesktopWithoutSymbolicHotKeysNamesTheHolderOrNoOne) {
+    sim.eventTap().symbolicHotKeys = false;
+    // Stored symbolic hot keys and their defaults mean nothing here.
+    setHotKeys(PropertyDictionary{{"64", entry(true, parameters({32, 49, 262144}))}});
+    EXPECT_EQ(commandSpace.systemShortcutOwner(), nullopt);
+    EXPECT_EQ(commandOptionSpace.systemShortcutOwner(), nullopt);
+    EXPECT_EQ(controlSpace.systemShortcutOwner(), nullopt);
+
+    std::vector<KeyCombo> asked;
+    sim.eventTap().shortcutOwners = [&](std::uint16_t keyCode, std::uint64_t modifiers) -> optional<string> {
+        asked.emplace_back(keyCode, modifiers);
+        if (KeyCombo(keyCode, modifiers) == commandSpace) {
+            return "another application";
+        }
+        return nullopt;
+    };
+    EXPECT_EQ(commandSpace.systemShortcutOwner(), "another application");
+    EXPECT_EQ(controlSpace.systemShortcutOwner(), nullopt);
+    EXPECT_EQ(asked, (std::vector<KeyCombo>{commandSpace, controlSpace}));
 }
 
 TEST_F(KeyComboSystemShortcut, UnreadableHotKeysGiveTheDefaults) {

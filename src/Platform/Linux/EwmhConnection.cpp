@@ -1,5 +1,7 @@
 #include "Platform/Linux/EwmhConnection.hpp"
 
+#include "Platform/Linux/WaylandSession.hpp"
+
 #include <cstdlib>
 #include <cstring>
 #include <string_view>
@@ -86,8 +88,7 @@ struct EwmhConnection::State {
 std::unique_ptr<EwmhConnection> EwmhConnection::open(const std::string& display) {
     if (display.empty()) {
         // The X server of a Wayland session sees only the applications that run through it.
-        if (environmentValue("XDG_SESSION_TYPE") == std::string("wayland") ||
-            environmentValue("WAYLAND_DISPLAY")) {
+        if (WaylandSession::isRunning()) {
             return nullptr;
         }
         if (!environmentValue("DISPLAY")) {

@@ -48,6 +48,9 @@
 #include "Platform/Linux/UnavailableWindowList.hpp"
 #include "Platform/Linux/UnknownInputMonitoring.hpp"
 #include "Platform/Linux/UntrustedAccessibility.hpp"
+#include "Platform/Linux/X11EventTap.hpp"
+#include "Platform/Linux/X11KeyEvents.hpp"
+#include "Platform/Linux/X11KeyboardLayout.hpp"
 #include <QCoreApplication>
 
 // Each table lists the real backends first, in the order they are tried, and the stand-in last.
@@ -163,6 +166,7 @@ std::unique_ptr<Pasteboard> LinuxServices::makePasteboard(const LinuxServiceCont
 
 std::unique_ptr<KeyEvents> LinuxServices::makeKeyEvents(const LinuxServiceContext& context) {
     const std::vector<BackendCandidate<KeyEvents>> candidates = {
+        {"XTest", [] { return X11KeyEvents::connect(); }},
         {"unavailable", [] { return std::make_unique<UnavailableKeyEvents>(); }},
     };
     return chooseBackend(context.logging, "synthetic keys", candidates);
@@ -170,6 +174,7 @@ std::unique_ptr<KeyEvents> LinuxServices::makeKeyEvents(const LinuxServiceContex
 
 std::unique_ptr<EventTap> LinuxServices::makeEventTap(const LinuxServiceContext& context) {
     const std::vector<BackendCandidate<EventTap>> candidates = {
+        {"X11", [] { return X11EventTap::connect(); }},
         {"unavailable", [] { return std::make_unique<UnavailableEventTap>(); }},
     };
     return chooseBackend(context.logging, "event tap", candidates);
@@ -199,6 +204,7 @@ std::unique_ptr<InputMonitoring> LinuxServices::makeInputMonitoring(const LinuxS
 
 std::unique_ptr<KeyboardLayout> LinuxServices::makeKeyboardLayout(const LinuxServiceContext& context) {
     const std::vector<BackendCandidate<KeyboardLayout>> candidates = {
+        {"XKB", [] { return X11KeyboardLayout::connect(); }},
         {"US layout", [] { return std::make_unique<USKeyboardLayout>(); }},
     };
     return chooseBackend(context.logging, "keyboard layout", candidates);

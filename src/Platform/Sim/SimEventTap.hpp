@@ -17,6 +17,11 @@ public:
                                            std::string* failureReason) override;
     std::uint64_t currentModifierFlags() const override { return modifierFlags; }
     void unlockCapsLock() override { ++capsLockUnlockCount; }
+    void setSwallowedKeys(const TapSwallowedKeys& keys) override { swallowedKeys = keys; }
+    bool usesSymbolicHotKeys() const override { return symbolicHotKeys; }
+    std::optional<std::string> shortcutOwner(std::uint16_t keyCode, std::uint64_t modifiers) override {
+        return shortcutOwners(keyCode, modifiers);
+    }
 
     // Sends an event through the installed tap; none when no tap is installed or it is disabled.
     std::optional<TapDecision> send(const TapEvent& event);
@@ -34,6 +39,13 @@ public:
     int capsLockUnlockCount = 0;
     // When set, re-enabling after a disabled notice does not take.
     bool refusesReenable = false;
+    // What the listener last said it will swallow.
+    TapSwallowedKeys swallowedKeys;
+    // The simulated desktop keeps its shortcuts in symbolic hot keys unless a test makes it one that does
+    // not, which then tells the owners itself.
+    bool symbolicHotKeys = true;
+    std::function<std::optional<std::string>(std::uint16_t, std::uint64_t)> shortcutOwners =
+        [](std::uint16_t, std::uint64_t) { return std::optional<std::string>(); };
 
 private:
     struct State {

@@ -14,7 +14,12 @@ class SimKeyboardLayout final : public KeyboardLayout {
 public:
     std::optional<std::string> characters(std::uint16_t keyCode) const override;
     bool isCapsLockOn() const override { return capsLockOn; }
-    std::map<std::uint16_t, std::string> keys; // empty: a US layout's letters and digits
+    std::optional<std::string> keyCapName(std::uint16_t keyCode) const override {
+        auto it = capNames.find(keyCode);
+        return it == capNames.end() ? std::nullopt : std::optional<std::string>(it->second);
+    }
+    std::map<std::uint16_t, std::string> keys;     // empty: a US layout's letters and digits
+    std::map<std::uint16_t, std::string> capNames; // the names of keys that type nothing
     bool capsLockOn = false;
 };
 

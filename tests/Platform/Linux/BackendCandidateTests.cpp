@@ -116,7 +116,7 @@ TEST(LinuxServices, EachFactoryLogsItsChoiceThroughTheGivenLog) {
     defaults->set("searchEngine", "duckDuckGo");
     EXPECT_TRUE(test::readFile(folder / "config/velto/app.velto.Velto.plist").has_value());
     EXPECT_EQ(logging.messages("platform"),
-              (std::vector<std::string>{"event tap: unavailable",
+              (std::vector<std::string>{"event tap: unavailable (not on this desktop: X11)",
                                         "window list: unavailable (not on this desktop: EWMH)",
                                         "user defaults: property lists"}));
 }
