@@ -47,6 +47,13 @@ const std::vector<std::pair<std::string_view, char32_t>>& SymbolGlyphs::table() 
         {"airpods.max", 0xf01f},                        // headphones
         {"homepod.fill", 0xe32d},                       // speaker
         {"tv.fill", 0xe333},                            // tv
+        {"paintpalette", 0xe40a},                       // palette
+        {"square.stack.3d.up", 0xe53b},                 // layers
+        {"exclamationmark.circle", 0xe001},             // error_outline
+        {"exclamationmark.circle.fill", 0xe000},        // error
+        {"checkmark.circle.fill", 0xe86c},              // check_circle
+        {"app.fill", 0xe5c3},                           // apps
+        {"folder", 0xe2c7},                             // folder
     };
     return entries;
 }
