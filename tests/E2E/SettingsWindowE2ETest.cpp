@@ -14,6 +14,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QElapsedTimer>
@@ -24,6 +25,8 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSlider>
 #include <QSystemTrayIcon>
 #include <QThread>
@@ -114,6 +117,16 @@ TEST(SettingsWindowE2ETest, TheMenuOpensTheSettingsWhosePanesDriveTheLauncher) {
             spinUntil([&] { return item.isShownInTray() && !item.trayIcon()->geometry().isEmpty(); }, 5000))
             << "the icon was not embedded in the tray";
         settle(500);
+        {
+            // The icon in the tray, badged: this desktop has no event tap, so the listener is unhealthy.
+            EXPECT_NE(item.model().badge(), MenuBarMenu::Badge::none);
+            EXPECT_EQ(item.trayIcon()->toolTip(), "Velto — can't hear its hotkey");
+            const QRect around = item.trayIcon()->geometry().adjusted(-40, -4, 8, 8);
+            QImage shot = QGuiApplication::primaryScreen()
+                              ->grabWindow(0, around.x(), around.y(), around.width(), around.height())
+                              .toImage();
+            EXPECT_TRUE(shot.scaled(shot.size() * 4).save(screenshotPath("tray-icon.png")));
+        }
 
         // The icon opens its menu; the menu's "Settings…" opens the settings window.
         clickAt(item.trayIcon()->geometry().center());
@@ -164,6 +177,7 @@ TEST(SettingsWindowE2ETest, TheMenuOpensTheSettingsWhosePanesDriveTheLauncher) {
         }
         ASSERT_TRUE(spinUntil([&] { return velto.controller().settings().fontSize() == 20; }, 3000));
         EXPECT_EQ(appearance->fontSizeLabel()->text(), "20 pt");
+        settle(); // the redraw reaches the server
         saveWindow(window, "settings-appearance-20pt.png");
 
         // The launcher follows: 35 times the font size wide.
@@ -212,6 +226,7 @@ TEST(SettingsWindowE2ETest, TheMenuOpensTheSettingsWhosePanesDriveTheLauncher) {
 
         // A recording left running ends when the launcher takes the keyboard, and keys typed there stay
         // there.
+        settle(); // the row lays itself out again without the hint
         clickOn(recorder->recordButton());
         ASSERT_TRUE(spinUntil([&] { return recorder->model().isRecording(); }, 3000))
             << "active: " << window->isActiveWindow() << " focus: "
@@ -231,6 +246,13 @@ TEST(SettingsWindowE2ETest, TheMenuOpensTheSettingsWhosePanesDriveTheLauncher) {
         view->showTab(SettingsView::Tab::general);
         settle(600);
         saveWindow(window, "settings-general.png");
+        // The lower sections: the permissions and the login item.
+        general->loginToggle()->setFocus();
+        if (auto* scroll = general->findChild<QScrollArea*>()) {
+            scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
+        }
+        settle(400);
+        saveWindow(window, "settings-general-bottom.png");
     }
 
     tray.terminate();

@@ -13,8 +13,6 @@ namespace velto {
 
 namespace {
 
-const QColor warningOrange(0xE6, 0x7E, 0x00);
-
 QFont callout(const QWidget* widget) {
     QFont font = widget->font();
     font.setPointSizeF(font.pointSizeF() * 0.9);
@@ -22,6 +20,10 @@ QFont callout(const QWidget* widget) {
 }
 
 } // namespace
+
+QString FormRows::warningStyle() {
+    return QStringLiteral("color: #e67e00;");
+}
 
 QVBoxLayout* FormRows::form(QWidget* pane) {
     auto* outer = new QVBoxLayout(pane);
@@ -110,10 +112,9 @@ WarningLabel::WarningLabel(QWidget* parent) : QWidget(parent), text_(new QLabel(
     symbol->setAlignment(Qt::AlignTop);
     text_->setWordWrap(true);
     text_->setFont(callout(this));
+    // A style sheet, not the palette: the form's frames hand their palette down and would turn it back.
     for (QLabel* label : {symbol, text_}) {
-        QPalette palette = label->palette();
-        palette.setColor(QPalette::WindowText, warningOrange);
-        label->setPalette(palette);
+        label->setStyleSheet(FormRows::warningStyle());
     }
     layout->addWidget(symbol, 0, Qt::AlignTop);
     layout->addWidget(text_, 1);

@@ -32,6 +32,8 @@ public:
     // The callout font in the secondary colour.
     static QLabel* explanation(const QString& text);
     static void styleAsExplanation(QWidget* widget);
+    // The orange of warnings, as a style sheet (the frames' palettes would override a palette colour).
+    static QString warningStyle();
 };
 
 // A toggle whose label has a title and a smaller secondary line beneath it.

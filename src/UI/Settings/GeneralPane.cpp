@@ -101,9 +101,7 @@ QWidget* GeneralPane::permissionRow(int index) {
     widgets.granted->setText(QString("<span style=\"font-family:'%1'\">%2</span> Granted")
                                  .arg(QString::fromLatin1(SymbolGlyphs::fontFamily),
                                       q(SymbolGlyphs::text("checkmark.circle.fill"))));
-    QPalette green = widgets.granted->palette();
-    green.setColor(QPalette::WindowText, QColor(0x2E, 0x9E, 0x44));
-    widgets.granted->setPalette(green);
+    widgets.granted->setStyleSheet(QStringLiteral("color: #2e9e44;"));
     widgets.grant = new QPushButton("Grant…", row);
     widgets.grant->setObjectName(index == 0 ? "grantAccessibility" : "grantInputMonitoring");
     const auto pane = rows[index].pane;

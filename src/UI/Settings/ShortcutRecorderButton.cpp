@@ -11,12 +11,6 @@
 
 namespace velto {
 
-namespace {
-
-const QColor hintOrange(0xE6, 0x7E, 0x00);
-
-} // namespace
-
 ShortcutRecorderButton::ShortcutRecorderButton(ShortcutRecorderModel::Read read,
                                                ShortcutRecorderModel::Write write, bool allowsClearing,
                                                QWidget* parent)
@@ -78,10 +72,7 @@ void ShortcutRecorderButton::sync() {
     hint_->setVisible(hint.has_value());
     if (hint) {
         hint_->setText(QString::fromStdString(*hint));
-        QPalette palette = hint_->palette();
-        palette.setColor(QPalette::WindowText,
-                         model_->wasRejected() ? hintOrange : palette.color(QPalette::PlaceholderText));
-        hint_->setPalette(palette);
+        hint_->setStyleSheet(model_->wasRejected() ? FormRows::warningStyle() : QString());
     }
 }
 
