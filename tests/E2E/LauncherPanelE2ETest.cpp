@@ -3,6 +3,7 @@
 // (a window manager, a screen reader) would see it. A compositing manager runs, so the screenshot saved
 // under the build folder shows the translucent, rounded surface as it looks on a desktop.
 
+#include "E2E/SpinUntil.hpp"
 #include "Support/ScriptFailureLog.hpp"
 #include "UI/VeltoApp.hpp"
 
@@ -28,18 +29,7 @@
 namespace velto {
 namespace {
 
-bool spinUntil(const std::function<bool()>& done, int milliseconds) {
-    QElapsedTimer timer;
-    timer.start();
-    while (timer.elapsed() < milliseconds) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        if (done()) {
-            return true;
-        }
-        QThread::msleep(10);
-    }
-    return done();
-}
+using e2e::spinUntil;
 
 // The test's own X connection: another client on the same server.
 class Observer {

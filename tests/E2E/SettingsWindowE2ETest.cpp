@@ -4,6 +4,7 @@
 // width, and a shortcut recorded from XTest key presses. Screenshots of the menu and of both panes that are
 // drawn here are saved under the build folder.
 
+#include "E2E/SpinUntil.hpp"
 #include "UI/AppScenes.hpp"
 #include "UI/MenuBarItem.hpp"
 #include "UI/Settings/AppearancePane.hpp"
@@ -39,18 +40,7 @@
 namespace velto {
 namespace {
 
-bool spinUntil(const std::function<bool()>& done, int milliseconds) {
-    QElapsedTimer timer;
-    timer.start();
-    while (timer.elapsed() < milliseconds) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        if (done()) {
-            return true;
-        }
-        QThread::msleep(10);
-    }
-    return done();
-}
+using e2e::spinUntil;
 
 void settle(int milliseconds = 400) {
     spinUntil([] { return false; }, milliseconds);

@@ -1,10 +1,9 @@
 #include "UI/Settings/SettingsWindow.hpp"
 
 #include "Platform/Platform.hpp"
+#include "UI/WindowPlacement.hpp"
 
-#include <QGuiApplication>
 #include <QPointer>
-#include <QScreen>
 #include <QVBoxLayout>
 
 #include <array>
@@ -48,11 +47,7 @@ QWidget* build(VeltoController& controller) {
                      [window, view](int index) { window->setWindowTitle(view->tabText(index)); });
     state().view = view;
     window->resize(SettingsView::contentWidth, SettingsView::contentMinimumHeight);
-    if (QScreen* screen = QGuiApplication::primaryScreen()) {
-        QRect frame = window->frameGeometry();
-        frame.moveCenter(screen->availableGeometry().center());
-        window->move(frame.topLeft());
-    }
+    WindowPlacement::centreOnScreen(*window);
     return window;
 }
 
