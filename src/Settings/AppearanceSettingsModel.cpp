@@ -37,6 +37,14 @@ std::string AppearanceSettingsModel::resultsLabel() const {
     return "Show " + std::to_string(settings().maximumResults()) + " results";
 }
 
+bool AppearanceSettingsModel::canShowFewer() const {
+    return settings().maximumResults() > minimumResults;
+}
+
+bool AppearanceSettingsModel::canShowMore() const {
+    return settings().maximumResults() < maximumResults;
+}
+
 bool AppearanceSettingsModel::canResetPosition() const {
     const auto& placement = settings().panelPlacement();
     return placement.relativeCenterX != 0.5 || placement.relativeTop != 0.22;

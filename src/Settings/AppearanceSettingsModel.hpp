@@ -47,6 +47,9 @@ public:
     bool canResetFontSize() const;
     // "Show 8 results".
     std::string resultsLabel() const;
+    // Whether the stepper can go down or up from the stored count.
+    bool canShowFewer() const;
+    bool canShowMore() const;
     bool canResetPosition() const;
     // The sizes of the sample, the launcher's own for the font size.
     LauncherMetrics sampleMetrics() const;

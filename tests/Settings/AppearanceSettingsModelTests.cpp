@@ -74,6 +74,11 @@ TEST_F(AppearanceSettingsModelTest, WhatChangesTheRowsRefreshesThemAndWhatIsVisu
         EXPECT_EQ(applied, 0);
     }
     EXPECT_EQ(model.resultsLabel(), "Show 15 results");
+    EXPECT_FALSE(model.canShowMore());
+    EXPECT_TRUE(model.canShowFewer());
+    model.setMaximumResults(3);
+    EXPECT_FALSE(model.canShowFewer());
+    EXPECT_TRUE(model.canShowMore());
 }
 
 TEST_F(AppearanceSettingsModelTest, CompactModeThroughTheControllerEmptiesABlankQuery) {

@@ -221,8 +221,8 @@ void AppearancePane::sync() {
     fontReset_->setEnabled(m.canResetFontSize());
     sample_->setMetrics(m.sampleMetrics());
     resultsLabel_->setText(q(m.resultsLabel()));
-    fewer_->setEnabled(s.maximumResults() > AppearanceSettingsModel::minimumResults);
-    more_->setEnabled(s.maximumResults() < AppearanceSettingsModel::maximumResults);
+    fewer_->setEnabled(m.canShowFewer());
+    more_->setEnabled(m.canShowMore());
     positionReset_->setEnabled(m.canResetPosition());
 }
 
