@@ -17,8 +17,10 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QLabel>
 #include <QMenu>
+#include <QPainter>
 #include <QPushButton>
 #include <QSlider>
 #include <QSystemTrayIcon>
@@ -252,6 +254,23 @@ TEST(MenuBarIconTests, TheBadgeMarksTheCornerOnly) {
     // The top-left quarter is the glyph alone in both.
     EXPECT_EQ(plain.copy(0, 0, 10, 10), badged.copy(0, 0, 10, 10));
     EXPECT_NE(plain.copy(12, 10, 10, 10), badged.copy(12, 10, 10, 10));
+
+    // The artwork at four times its size, plain and with both badges, for a person to look at.
+    QImage sheet(QSize(3 * 22 * 4 + 16, 20 * 4), QImage::Format_ARGB32_Premultiplied);
+    sheet.fill(Qt::white);
+    QPainter painter(&sheet);
+    int x = 0;
+    for (const std::optional<std::string>& badge :
+         {std::optional<std::string>(), std::optional<std::string>("exclamationmark.triangle.fill"),
+          std::optional<std::string>("exclamationmark.circle.fill")}) {
+        QImage big = MenuBarIcon::render(Qt::black, 4, badge);
+        big.setDevicePixelRatio(1);
+        painter.drawImage(x, 0, big);
+        x += big.width() + 8;
+    }
+    painter.end();
+    QDir().mkpath(VELTO_UI_SCREENSHOTS);
+    EXPECT_TRUE(sheet.save(VELTO_UI_SCREENSHOTS "/menubar-icon.png"));
 }
 
 } // namespace
