@@ -171,3 +171,19 @@ TEST_F(MenuBarMenuTest, ARecoveredListenerTellsTheMenu) {
     EXPECT_EQ(menu.badge(), MenuBarMenu::Badge::none);
     EXPECT_EQ(menu.accessibilityLabel(), "Velto");
 }
+
+TEST_F(MenuBarMenuTest, ASuspendedListenerOffersTheSameFix) {
+    int told = 0;
+    auto subscription = menu.changed.connect([&] { ++told; });
+    // Two time-outs within ten seconds switch the listener off.
+    sim.eventTap().disableByTimeout();
+    sim.advance(seconds(4));
+    sim.eventTap().disableByTimeout();
+    sim.runUntilIdle();
+    ASSERT_EQ(controller.hotkey().health(), HotkeyManager::Health::suspended);
+    EXPECT_GT(told, 0);
+    EXPECT_EQ(menu.entries().front().title, MenuBarMenu::fixTitle);
+    EXPECT_EQ(menu.badgeSymbol(), "exclamationmark.triangle.fill");
+    menu.activate(menu.entries().front().id);
+    EXPECT_EQ(setupShown, 1);
+}
