@@ -134,7 +134,10 @@ VeltoController::VeltoController(Components components, Neighbours neighbours)
     recall_ = std::make_unique<HistoryRecall>(*queryHistory_);
     switcherKeys_ =
         std::make_unique<SwitcherKeys>(*settings_, switcherApps_, currentApp_, [this] { hide(); });
-    remap_ = std::make_unique<RemapQueue>(*settings_, [this] { configureHotkey(); });
+    remap_ = std::make_unique<RemapQueue>(*settings_, [this] {
+        configureHotkey();
+        hyperKeyMappingApplied.emit();
+    });
     buildSections();
     wireCallbacks();
 }

@@ -136,6 +136,8 @@ public:
     void applySettings();
     // Whether remap work is queued or running.
     bool isApplyingHyperKeyMapping() const { return remap_->isBusy(); }
+    // Told when a job of the remap work has ended and the key listener was reconfigured after it.
+    Signal<> hyperKeyMappingApplied;
 
     std::optional<int> historyCursor() const { return recall_->cursor(); }
     const std::string& draftQuery() const { return recall_->draft(); }

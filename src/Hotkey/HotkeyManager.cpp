@@ -155,6 +155,7 @@ void HotkeyManager::stop() {
     }
     pressedAt_.reset();
     resetHyper();
+    stateChanged.emit();
 }
 
 void HotkeyManager::start() {
@@ -176,6 +177,7 @@ void HotkeyManager::start() {
                                std::string(rawValue(config_.activation)) + ")");
         installWatchdogIfNeeded();
         pollPermissions();
+        stateChanged.emit();
         return;
     }
     if (lastFailure_.empty()) {
@@ -184,6 +186,7 @@ void HotkeyManager::start() {
     }
     lastFailure_ = reason.empty() ? std::string("Velto could not install its keyboard listener.") : reason;
     pollPermissions();
+    stateChanged.emit();
 }
 
 void HotkeyManager::postIfAlive(std::function<void()> fn) {
@@ -255,6 +258,8 @@ void HotkeyManager::refreshPermissions() {
     if (!suspended_ && (changed || health() == Health::staleGrant)) {
         stop();
         start();
+    } else if (changed) {
+        stateChanged.emit();
     }
 }
 
@@ -586,6 +591,7 @@ void HotkeyManager::suspendAfterTimeouts() {
     lastFailure_ = "Linux kept stalling Velto's keyboard listener, so Velto switched it off rather than slow "
                    "down your keyboard and mouse. This usually means its permissions changed while it was "
                    "running. Quit and reopen Velto.";
+    stateChanged.emit();
 }
 
 } // namespace velto

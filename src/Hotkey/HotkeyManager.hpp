@@ -57,6 +57,11 @@ public:
 
     // The result of the last Accessibility trust check.
     Observable<bool> isAccessibilityTrusted;
+    // The result of the last Input Monitoring check.
+    bool hasInputMonitoring() const { return inputMonitoringGranted_; }
+    // Told after anything behind health(), lastFailure() or hasInputMonitoring() may have changed: a start
+    // or stop of the tap, a permission check, the suspension.
+    Signal<> stateChanged;
 
     std::function<void()> onActivate;
     std::function<void()> onActivateGlyphPicker;

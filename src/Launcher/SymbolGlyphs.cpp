@@ -51,6 +51,12 @@ const std::vector<std::pair<std::string_view, char32_t>>& SymbolGlyphs::table() 
         {"plus", 0xe145},                               // add
         {"minus.circle.fill", 0xe15c},                  // remove_circle
         {"arrow.triangle.2.circlepath", 0xe627},        // sync
+        {"paintpalette", 0xe40a},                       // palette
+        {"square.stack.3d.up", 0xe53b},                 // layers
+        {"exclamationmark.circle", 0xe001},             // error_outline
+        {"exclamationmark.circle.fill", 0xe000},        // error
+        {"checkmark.circle.fill", 0xe86c},              // check_circle
+        {"app.fill", 0xe5c3},                           // apps
     };
     return entries;
 }

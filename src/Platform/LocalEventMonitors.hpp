@@ -11,6 +11,7 @@ struct LocalKeyEvent {
     std::uint16_t keyCode = 0;
     std::uint64_t modifierFlags = 0; // device-independent flags
     bool isInLauncherPanel = false;  // the event's window is the launcher panel
+    std::uintptr_t window = 0;       // identifies the event's top-level window; 0 when it has none
 };
 
 // Removes the monitor when destroyed.

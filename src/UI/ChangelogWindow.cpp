@@ -2,10 +2,9 @@
 
 #include "Platform/Platform.hpp"
 #include "UI/ChangelogView.hpp"
+#include "UI/WindowPlacement.hpp"
 
-#include <QGuiApplication>
 #include <QPointer>
-#include <QScreen>
 #include <QVBoxLayout>
 
 namespace velto::ChangelogWindow {
@@ -34,11 +33,7 @@ QWidget* build() {
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(new ChangelogView(std::move(model)));
     window->resize(480, 440);
-    if (QScreen* screen = QGuiApplication::primaryScreen()) {
-        QRect frame = window->frameGeometry();
-        frame.moveCenter(screen->availableGeometry().center());
-        window->move(frame.topLeft());
-    }
+    WindowPlacement::centreOnScreen(*window);
     return window;
 }
 

@@ -3,6 +3,7 @@
 #include "Launcher/SpaceGuard.hpp"
 #include "Platform/Linux/QtWidgetWindow.hpp"
 #include "UI/AlertDialog.hpp"
+#include "UI/AppScenes.hpp"
 #include "UI/ChangelogWindow.hpp"
 #include "UI/LauncherPanelFactory.hpp"
 
@@ -29,16 +30,22 @@ VeltoApp::VeltoApp() : platform_(std::make_unique<LinuxPlatform>()) {
         AlertDialog::present(request, std::move(answer));
     });
     delegate_ = std::make_unique<AppDelegate>(windows());
+    scenes_ = std::make_unique<AppScenes>(delegate_->controller(), windows());
 }
 
 VeltoApp::~VeltoApp() {
+    scenes_.reset();
     delegate_.reset();
     Platform::install(nullptr);
 }
 
 void VeltoApp::start(QCoreApplication& application) {
     AppDelegate* delegate = delegate_.get();
-    QTimer::singleShot(0, &application, [delegate] { delegate->applicationDidFinishLaunching(); });
+    AppScenes* scenes = scenes_.get();
+    QTimer::singleShot(0, &application, [delegate, scenes] {
+        delegate->applicationDidFinishLaunching();
+        scenes->show();
+    });
     QObject::connect(&application, &QCoreApplication::aboutToQuit, &application,
                      [delegate] { delegate->applicationWillTerminate(); });
 }

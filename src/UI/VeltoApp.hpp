@@ -13,6 +13,8 @@ class QCoreApplication;
 
 namespace velto {
 
+class AppScenes;
+
 class VeltoApp final {
 public:
     VeltoApp();
@@ -29,10 +31,13 @@ public:
 
     // The windows the core reaches through its neighbours.
     static Neighbours windows();
+    // The panel item and the settings window.
+    AppScenes& scenes() { return *scenes_; }
 
 private:
     std::unique_ptr<LinuxPlatform> platform_;
     std::unique_ptr<AppDelegate> delegate_;
+    std::unique_ptr<AppScenes> scenes_;
 };
 
 } // namespace velto

@@ -1,10 +1,8 @@
 #pragma once
-// What the end-to-end tests share: a bounded spin of the Qt event loop, and the test's own X connection, a
-// client of the same server as the application under test that sees its windows as a window manager would.
+// The end-to-end tests' own X connection: a client of the same server as the application under test that
+// sees its windows as a window manager would.
 
-#include <QCoreApplication>
-#include <QElapsedTimer>
-#include <QThread>
+#include "E2E/SpinUntil.hpp"
 
 #include <xcb/xcb.h>
 #include <xcb/xcb_ewmh.h>
@@ -17,19 +15,6 @@
 #include <vector>
 
 namespace velto::e2e {
-
-inline bool spinUntil(const std::function<bool()>& done, int milliseconds) {
-    QElapsedTimer timer;
-    timer.start();
-    while (timer.elapsed() < milliseconds) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        if (done()) {
-            return true;
-        }
-        QThread::msleep(10);
-    }
-    return done();
-}
 
 class Observer {
 public:

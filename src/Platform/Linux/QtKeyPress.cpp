@@ -4,6 +4,8 @@
 
 #include <QKeyEvent>
 
+#include <utility>
+
 namespace velto::QtKeyPress {
 
 namespace {
@@ -38,6 +40,39 @@ std::uint16_t virtualKeyCode(int key) {
     static constexpr std::uint16_t digits[] = {29, 18, 19, 20, 21, 23, 22, 26, 28, 25};
     if (key >= Qt::Key_0 && key <= Qt::Key_9) {
         return digits[key - Qt::Key_0];
+    }
+    // The letters, as the US layout places them.
+    static constexpr std::uint16_t letters[] = {0,  11, 8,  2,  14, 3, 5,  4,  34, 38, 40, 37, 46,
+                                                45, 31, 35, 12, 15, 1, 17, 32, 9,  13, 7,  16, 6};
+    if (key >= Qt::Key_A && key <= Qt::Key_Z) {
+        return letters[key - Qt::Key_A];
+    }
+    // F1 to F20.
+    static constexpr std::uint16_t functionKeys[] = {122, 120, 99,  118, 96,  97,  98, 100, 101, 109,
+                                                     103, 111, 105, 107, 113, 106, 64, 79,  80,  90};
+    if (key >= Qt::Key_F1 && key <= Qt::Key_F20) {
+        return functionKeys[key - Qt::Key_F1];
+    }
+    // Punctuation, unshifted and shifted, by the US key that types it.
+    static constexpr std::pair<int, std::uint16_t> punctuation[] = {
+        {Qt::Key_Equal, 24},       {Qt::Key_Plus, 24},         {Qt::Key_Minus, 27},
+        {Qt::Key_Underscore, 27},  {Qt::Key_BracketRight, 30}, {Qt::Key_BraceRight, 30},
+        {Qt::Key_BracketLeft, 33}, {Qt::Key_BraceLeft, 33},    {Qt::Key_Apostrophe, 39},
+        {Qt::Key_QuoteDbl, 39},    {Qt::Key_Semicolon, 41},    {Qt::Key_Colon, 41},
+        {Qt::Key_Backslash, 42},   {Qt::Key_Bar, 42},          {Qt::Key_Comma, 43},
+        {Qt::Key_Less, 43},        {Qt::Key_Slash, 44},        {Qt::Key_Question, 44},
+        {Qt::Key_Period, 47},      {Qt::Key_Greater, 47},      {Qt::Key_QuoteLeft, 50},
+        {Qt::Key_AsciiTilde, 50},  {Qt::Key_Exclam, 18},       {Qt::Key_At, 19},
+        {Qt::Key_NumberSign, 20},  {Qt::Key_Dollar, 21},       {Qt::Key_Percent, 23},
+        {Qt::Key_AsciiCircum, 22}, {Qt::Key_Ampersand, 26},    {Qt::Key_Asterisk, 28},
+        {Qt::Key_ParenLeft, 25},   {Qt::Key_ParenRight, 29},   {Qt::Key_Delete, 117},
+        {Qt::Key_Home, 115},       {Qt::Key_End, 119},         {Qt::Key_PageUp, 116},
+        {Qt::Key_PageDown, 121},
+    };
+    for (const auto& [qtKey, code] : punctuation) {
+        if (qtKey == key) {
+            return code;
+        }
     }
     return 0xffff;
 }

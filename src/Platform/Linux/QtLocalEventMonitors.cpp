@@ -57,6 +57,7 @@ public:
         const QWidget* window = focused ? focused->window() : QApplication::activeWindow();
         local.isInLauncherPanel =
             window && window->property(QtLocalEventMonitors::launcherPanelProperty).toBool();
+        local.window = QtLocalEventMonitors::identify(window);
         // A monitor added or removed by a handler takes effect from the next press.
         const auto monitors = state->monitors;
         for (const auto& monitor : monitors) {

@@ -12,6 +12,7 @@
 #include <vector>
 
 class QObject;
+class QWidget;
 
 namespace velto {
 
@@ -25,6 +26,9 @@ public:
     // None without an application object (no windows, so no presses to see).
     std::unique_ptr<LocalEventMonitor>
     addKeyDownMonitor(std::function<bool(const LocalKeyEvent&)> handler) override;
+
+    // The identity a press carries of the top-level widget it was aimed at (0 for none).
+    static std::uintptr_t identify(const QWidget* window) { return reinterpret_cast<std::uintptr_t>(window); }
 
     // The name of the property a window carries when it is the launcher's panel.
     static constexpr const char* launcherPanelProperty = "veltoLauncherPanel";
