@@ -9,7 +9,11 @@
 #include "Platform/Linux/EwmhWindowList.hpp"
 #include "Platform/Linux/EwmhWorkspace.hpp"
 #include "Platform/Linux/InotifyDirectoryWatcher.hpp"
+#include "Platform/Linux/InputDeviceAccess.hpp"
+#include "Platform/Linux/InputDeviceKeyRemapping.hpp"
+#include "Platform/Linux/InputDeviceTap.hpp"
 #include "Platform/Linux/JournalLogging.hpp"
+#include "Platform/Linux/LibevdevReader.hpp"
 #include "Platform/Linux/LinuxAlerts.hpp"
 #include "Platform/Linux/LinuxAppearance.hpp"
 #include "Platform/Linux/LinuxApplication.hpp"
@@ -17,6 +21,7 @@
 #include "Platform/Linux/LinuxFileSystem.hpp"
 #include "Platform/Linux/LinuxHousekeeping.hpp"
 #include "Platform/Linux/LinuxHttp.hpp"
+#include "Platform/Linux/LinuxInputMonitoring.hpp"
 #include "Platform/Linux/LinuxLocale.hpp"
 #include "Platform/Linux/LinuxLoginItems.hpp"
 #include "Platform/Linux/LinuxPasteboard.hpp"
@@ -32,12 +37,14 @@
 #include "Platform/Linux/SingleGlyphRendering.hpp"
 #include "Platform/Linux/SystemClock.hpp"
 #include "Platform/Linux/USKeyboardLayout.hpp"
+#include "Platform/Linux/UinputKeyboard.hpp"
 #include "Platform/Linux/UnavailableAppearance.hpp"
 #include "Platform/Linux/UnavailableAppleScript.hpp"
 #include "Platform/Linux/UnavailableAudioDevices.hpp"
 #include "Platform/Linux/UnavailableEventTap.hpp"
 #include "Platform/Linux/UnavailableHousekeeping.hpp"
 #include "Platform/Linux/UnavailableKeyEvents.hpp"
+#include "Platform/Linux/UnavailableKeyRemapping.hpp"
 #include "Platform/Linux/UnavailableLocalEventMonitors.hpp"
 #include "Platform/Linux/UnavailableSessionControl.hpp"
 
@@ -46,6 +53,7 @@
 #include "Platform/Linux/UnavailableWindowList.hpp"
 #include "Platform/Linux/UnknownInputMonitoring.hpp"
 #include "Platform/Linux/UntrustedAccessibility.hpp"
+#include "Platform/Linux/X11Keyboard.hpp"
 #include <QCoreApplication>
 
 // Each table lists the real backends first, in the order they are tried, and the stand-in last.
@@ -168,6 +176,19 @@ std::unique_ptr<KeyEvents> LinuxServices::makeKeyEvents(const LinuxServiceContex
 
 std::unique_ptr<EventTap> LinuxServices::makeEventTap(const LinuxServiceContext& context) {
     const std::vector<BackendCandidate<EventTap>> candidates = {
+        {"input devices",
+         [&]() -> std::unique_ptr<EventTap> {
+             if (!InputDeviceAccess::mayReadDevices() || !InputDeviceAccess::mayWriteUinput()) {
+                 return nullptr;
+             }
+             auto keyboard = UinputKeyboard::create();
+             if (!keyboard) {
+                 return nullptr;
+             }
+             return std::make_unique<InputDeviceTap>(
+                 context.mainThread, context.logging,
+                 std::make_unique<LibevdevReader>(UinputKeyboard::deviceName), std::move(keyboard));
+         }},
         {"unavailable", [] { return std::make_unique<UnavailableEventTap>(); }},
     };
     return chooseBackend(context.logging, "event tap", candidates);
@@ -188,11 +209,46 @@ LinuxServices::makeLocalEventMonitors(const LinuxServiceContext& context) {
     return chooseBackend(context.logging, "local key monitors", candidates);
 }
 
-std::unique_ptr<InputMonitoring> LinuxServices::makeInputMonitoring(const LinuxServiceContext& context) {
+std::unique_ptr<InputMonitoring> LinuxServices::makeInputMonitoring(const LinuxServiceContext& context,
+                                                                    EventTap& eventTap) {
     const std::vector<BackendCandidate<InputMonitoring>> candidates = {
+        {"input devices and X11",
+         [&]() -> std::unique_ptr<InputMonitoring> {
+             LinuxInputMonitoring::Means means;
+             means.mayReadDevices = [] { return InputDeviceAccess::mayReadDevices(); };
+             means.mayWriteUinput = [] { return InputDeviceAccess::mayWriteUinput(); };
+             if (std::shared_ptr<X11Keyboard> x = X11Keyboard::connect()) {
+                 means.xDisplay = true;
+                 means.xTest = x->hasXTest();
+                 means.setCapsLockThroughXkb = [x](bool on) { return x->setCapsLockState(on); };
+             }
+             if (auto* tap = dynamic_cast<InputDeviceTap*>(&eventTap)) {
+                 means.setCapsLockThroughUinput = [tap](bool on) { return tap->setCapsLockState(on); };
+             }
+             if (!means.xDisplay && !InputDeviceAccess::hasInputDevices()) {
+                 return nullptr; // neither way of listening exists here
+             }
+             return std::make_unique<LinuxInputMonitoring>(std::move(means), context.logging);
+         }},
         {"unknown", [] { return std::make_unique<UnknownInputMonitoring>(); }},
     };
     return chooseBackend(context.logging, "input monitoring", candidates);
+}
+
+std::unique_ptr<KeyRemapping> LinuxServices::makeKeyRemapping(const LinuxServiceContext& context,
+                                                              EventTap& eventTap) {
+    const std::vector<BackendCandidate<KeyRemapping>> candidates = {
+        {"the input-device tap",
+         [&]() -> std::unique_ptr<KeyRemapping> {
+             if (auto* tap = dynamic_cast<InputDeviceTap*>(&eventTap)) {
+                 return std::make_unique<InputDeviceKeyRemapping>(*tap);
+             }
+             return nullptr;
+         }},
+        {"X11 keymap", [] { return X11Keyboard::connect(); }},
+        {"unavailable", [] { return std::make_unique<UnavailableKeyRemapping>(); }},
+    };
+    return chooseBackend(context.logging, "key remapping", candidates);
 }
 
 std::unique_ptr<KeyboardLayout> LinuxServices::makeKeyboardLayout(const LinuxServiceContext& context) {
