@@ -3,7 +3,10 @@
 #include "Platform/KeyEvents.hpp"
 #include "Platform/KeyboardLayout.hpp"
 #include "Platform/Linux/EvdevKeyCodes.hpp"
+#include "Platform/Linux/InputDeviceAccess.hpp"
+#include "Platform/Linux/LibevdevReader.hpp"
 #include "Platform/Linux/LinuxApplication.hpp"
+#include "Platform/Linux/UinputKeyboard.hpp"
 
 #include <fmt/format.h>
 
@@ -41,6 +44,19 @@ public:
 private:
     InputDeviceTap& tap_;
 };
+
+std::unique_ptr<InputDeviceTap> InputDeviceTap::forThisMachine(Executor& mainThread, Logging& logging) {
+    if (!InputDeviceAccess::mayReadDevices() || !InputDeviceAccess::mayWriteUinput()) {
+        return nullptr;
+    }
+    auto keyboard = UinputKeyboard::create();
+    if (!keyboard) {
+        return nullptr;
+    }
+    return std::make_unique<InputDeviceTap>(mainThread, logging,
+                                            std::make_unique<LibevdevReader>(UinputKeyboard::deviceName),
+                                            std::move(keyboard));
+}
 
 InputDeviceTap::InputDeviceTap(Executor& mainThread, Logging& logging,
                                std::unique_ptr<InputDeviceReader> reader,
@@ -86,6 +102,10 @@ void InputDeviceTap::remove() {
     }
     // Unlocked: the reader's thread may be waiting for the lock until it stops.
     reader_->stop();
+    {
+        std::lock_guard lock(mutex_);
+        devices_.clear(); // any plugged in while it stopped
+    }
     installed_ = false;
     callback_ = {};
 }

@@ -13,7 +13,6 @@
 #include "Platform/Linux/InputDeviceKeyRemapping.hpp"
 #include "Platform/Linux/InputDeviceTap.hpp"
 #include "Platform/Linux/JournalLogging.hpp"
-#include "Platform/Linux/LibevdevReader.hpp"
 #include "Platform/Linux/LinuxAlerts.hpp"
 #include "Platform/Linux/LinuxAppearance.hpp"
 #include "Platform/Linux/LinuxApplication.hpp"
@@ -37,7 +36,6 @@
 #include "Platform/Linux/SingleGlyphRendering.hpp"
 #include "Platform/Linux/SystemClock.hpp"
 #include "Platform/Linux/USKeyboardLayout.hpp"
-#include "Platform/Linux/UinputKeyboard.hpp"
 #include "Platform/Linux/UnavailableAppearance.hpp"
 #include "Platform/Linux/UnavailableAppleScript.hpp"
 #include "Platform/Linux/UnavailableAudioDevices.hpp"
@@ -177,18 +175,7 @@ std::unique_ptr<KeyEvents> LinuxServices::makeKeyEvents(const LinuxServiceContex
 std::unique_ptr<EventTap> LinuxServices::makeEventTap(const LinuxServiceContext& context) {
     const std::vector<BackendCandidate<EventTap>> candidates = {
         {"input devices",
-         [&]() -> std::unique_ptr<EventTap> {
-             if (!InputDeviceAccess::mayReadDevices() || !InputDeviceAccess::mayWriteUinput()) {
-                 return nullptr;
-             }
-             auto keyboard = UinputKeyboard::create();
-             if (!keyboard) {
-                 return nullptr;
-             }
-             return std::make_unique<InputDeviceTap>(
-                 context.mainThread, context.logging,
-                 std::make_unique<LibevdevReader>(UinputKeyboard::deviceName), std::move(keyboard));
-         }},
+         [&] { return InputDeviceTap::forThisMachine(context.mainThread, context.logging); }},
         {"unavailable", [] { return std::make_unique<UnavailableEventTap>(); }},
     };
     return chooseBackend(context.logging, "event tap", candidates);
