@@ -10,6 +10,8 @@
 
 #include <fmt/format.h>
 
+#include <cstdlib>
+
 namespace velto {
 
 namespace {
@@ -46,6 +48,12 @@ private:
 };
 
 std::unique_ptr<InputDeviceTap> InputDeviceTap::forThisMachine(Executor& mainThread, Logging& logging) {
+    // The keyboards belong to the seat in front of the machine: a session on none (over ssh, a private X
+    // server) must not take them from whoever sits there.
+    const char* seat = std::getenv("XDG_SEAT");
+    if (!seat || !*seat) {
+        return nullptr;
+    }
     if (!InputDeviceAccess::mayReadDevices() || !InputDeviceAccess::mayWriteUinput()) {
         return nullptr;
     }

@@ -33,8 +33,8 @@ public:
     static constexpr Nanoseconds stallLimit = seconds(1);
     static constexpr const char* unreadable = "Velto could not read the keyboards.";
 
-    // On this machine's keyboards and /dev/uinput; none unless this user may read the one and write the
-    // other.
+    // On this machine's keyboards and /dev/uinput; none outside a session on a seat, or unless this user
+    // may read the one and write the other.
     static std::unique_ptr<InputDeviceTap> forThisMachine(Executor& mainThread, Logging& logging);
     InputDeviceTap(Executor& mainThread, Logging& logging, std::unique_ptr<InputDeviceReader> reader,
                    std::unique_ptr<VirtualKeyboard> keyboard);

@@ -85,7 +85,8 @@ TEST(BackendCandidate, TheFirstAvailableCandidateIsChosenAndLoggedOnce) {
 }
 
 TEST(LinuxServices, EachFactoryLogsItsChoiceThroughTheGivenLog) {
-    if (InputDeviceAccess::mayReadDevices() && InputDeviceAccess::mayWriteUinput()) {
+    const char* seat = std::getenv("XDG_SEAT");
+    if (seat && *seat && InputDeviceAccess::mayReadDevices() && InputDeviceAccess::mayWriteUinput()) {
         GTEST_SKIP() << "this machine's keyboards may be tapped, so the event tap would be a real one";
     }
     test::ensureApplication();
