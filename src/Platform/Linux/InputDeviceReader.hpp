@@ -1,8 +1,8 @@
 #pragma once
-// The keyboards' input devices as the input-device event tap reads them: the keyboards there now and those
-// plugged in later, each one's events, and the exclusive grab that keeps its keys from the desktop until
-// they are written again. The reader calls its sink on a thread of its own; grab and hasKeysDown may be
-// called from any thread. Owned by the input-device tap.
+// The keyboards' input devices as the input-device event tap reads them: the keyboards (and pointers) there
+// now and those plugged in later, each one's events, and the exclusive grab that keeps its keys from the
+// desktop until they are written again. The reader calls its sink on a thread of its own; grab and
+// hasKeysDown may be called from any thread. Owned by the input-device tap.
 
 #include <linux/input.h>
 
@@ -12,13 +12,16 @@ namespace velto {
 
 using InputDeviceId = int;
 
+// A keyboard is taken and its keys written again; a pointer is only watched, for its button presses.
+enum class InputDeviceKind { keyboard, pointer };
+
 class InputDeviceReader {
 public:
     class Sink {
     public:
         virtual ~Sink() = default;
-        // A keyboard to listen to: present at start or plugged in since.
-        virtual void deviceAdded(InputDeviceId device, const std::string& name) = 0;
+        // A device to listen to: present at start or plugged in since.
+        virtual void deviceAdded(InputDeviceId device, InputDeviceKind kind, const std::string& name) = 0;
         virtual void deviceRemoved(InputDeviceId device) = 0;
         // One record as the device sent it.
         virtual void deviceEvent(InputDeviceId device, const input_event& event) = 0;

@@ -181,12 +181,14 @@ std::uint16_t InputDeviceTap::outputCode(std::uint16_t code) const {
     return remapped_ && code == KEY_CAPSLOCK ? KEY_F18 : code;
 }
 
-void InputDeviceTap::deviceAdded(InputDeviceId id, const std::string& name) {
+void InputDeviceTap::deviceAdded(InputDeviceId id, InputDeviceKind kind, const std::string& name) {
     std::lock_guard lock(mutex_);
     auto& device = devices_[id];
     device.name = name;
-    logging_.log(LinuxApplication::identifier, logCategory, LogLevel::info, "Listening to keyboard " + name);
-    if (enabled_) {
+    device.pointer = kind == InputDeviceKind::pointer;
+    logging_.log(LinuxApplication::identifier, logCategory, LogLevel::info,
+                 (device.pointer ? "Watching pointer " : "Listening to keyboard ") + name);
+    if (enabled_ && !device.pointer) {
         tryGrab(id, device);
     }
 }
@@ -218,6 +220,14 @@ void InputDeviceTap::deviceEvent(InputDeviceId id, const input_event& event) {
     }
     Device& device = it->second;
     const bool isKey = event.type == EV_KEY && event.code < KEY_CNT;
+    if (device.pointer) {
+        // The desktop has the click already; the listener hears of it, so that a modifier held for a click
+        // is not a tap.
+        if (enabled_ && isKey && event.value == 1 && (event.code == BTN_LEFT || event.code == BTN_RIGHT)) {
+            enqueue(id, event.code, 1, true);
+        }
+        return;
+    }
     if (isKey && event.value != 2) {
         live_[event.code] = event.value != 0;
     }
@@ -240,8 +250,8 @@ void InputDeviceTap::deviceEvent(InputDeviceId id, const input_event& event) {
     enqueue(id, event.code, event.value);
 }
 
-void InputDeviceTap::enqueue(InputDeviceId id, std::uint16_t code, int value) {
-    queue_.push_back({id, code, value, mainThread_.now()});
+void InputDeviceTap::enqueue(InputDeviceId id, std::uint16_t code, int value, bool pointer) {
+    queue_.push_back({id, pointer, code, value, mainThread_.now()});
     if (drainPosted_) {
         return;
     }
@@ -316,6 +326,14 @@ void InputDeviceTap::drain() {
 
 InputDeviceTap::Step InputDeviceTap::translate(const Pending& pending) {
     Step step;
+    if (pending.pointer) {
+        TapEvent click;
+        click.type = pending.code == BTN_RIGHT ? TapEventType::rightMouseDown : TapEventType::leftMouseDown;
+        click.flags = flags(decided_);
+        click.timestamp = pending.at;
+        step.event = click;
+        return step;
+    }
     step.output = outputCode(pending.code);
     const std::uint16_t code = step.output;
     if (EvdevKeyCodes::isModifier(code)) {
@@ -350,6 +368,9 @@ InputDeviceTap::Step InputDeviceTap::translate(const Pending& pending) {
 }
 
 void InputDeviceTap::apply(const Pending& pending, const Step& step, const TapDecision& decision) {
+    if (pending.pointer) {
+        return;
+    }
     const std::uint16_t code = step.output;
     switch (pending.value) {
     case 1:
@@ -430,6 +451,9 @@ void InputDeviceTap::releaseAll() {
 }
 
 void InputDeviceTap::passThrough(const Pending& pending) {
+    if (pending.pointer) {
+        return;
+    }
     const std::uint16_t code = outputCode(pending.code);
     if (swallowed_[code]) {
         return; // its press never reached the desktop

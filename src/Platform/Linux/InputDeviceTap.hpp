@@ -60,6 +60,7 @@ private:
     class Handle;
     struct Device {
         std::string name;
+        bool pointer = false;
         bool grabbed = false;
         bool refused = false;
         // The keys pressed since the grab and not yet released.
@@ -67,6 +68,7 @@ private:
     };
     struct Pending {
         InputDeviceId device = 0;
+        bool pointer = false; // a button press, seen on its way to the desktop
         std::uint16_t code = 0;
         int value = 0;
         std::int64_t at = 0;
@@ -77,7 +79,7 @@ private:
         std::optional<TapEvent> event;
     };
 
-    void deviceAdded(InputDeviceId device, const std::string& name) override;
+    void deviceAdded(InputDeviceId device, InputDeviceKind kind, const std::string& name) override;
     void deviceRemoved(InputDeviceId device) override;
     void deviceEvent(InputDeviceId device, const input_event& event) override;
     void tick() override;
@@ -88,7 +90,7 @@ private:
     void remove();
 
     // The rest run with the mutex held.
-    void enqueue(InputDeviceId device, std::uint16_t code, int value);
+    void enqueue(InputDeviceId device, std::uint16_t code, int value, bool pointer = false);
     void tryGrab(InputDeviceId id, Device& device);
     void disable();
     Step translate(const Pending& pending);

@@ -37,9 +37,16 @@ LibevdevReader::~LibevdevReader() {
     stop();
 }
 
-bool LibevdevReader::isKeyboard(const Abilities& abilities) {
-    // A keyboard with a pointer on the same device would lose its pointer to a grab that only writes keys.
-    return abilities.letters && !abilities.pointer;
+std::optional<InputDeviceKind> LibevdevReader::kindOf(const Abilities& abilities) {
+    // A keyboard with a pointer on the same device would lose its pointer to a grab that only writes keys:
+    // it is watched as a pointer.
+    if (abilities.pointer && abilities.buttons) {
+        return InputDeviceKind::pointer;
+    }
+    if (abilities.letters && !abilities.pointer) {
+        return InputDeviceKind::keyboard;
+    }
+    return std::nullopt;
 }
 
 bool LibevdevReader::start(Sink& sink) {
@@ -144,9 +151,11 @@ void LibevdevReader::openDevice(Sink& sink, const std::string& path) {
     Abilities abilities;
     abilities.letters = hasLetters(evdev);
     abilities.pointer = libevdev_has_event_type(evdev, EV_REL) || libevdev_has_event_type(evdev, EV_ABS);
+    abilities.buttons = libevdev_has_event_code(evdev, EV_KEY, BTN_LEFT);
     const char* name = libevdev_get_name(evdev);
     std::string deviceName = name ? name : path;
-    if (!isKeyboard(abilities) || deviceName == ownName_) {
+    const auto kind = kindOf(abilities);
+    if (!kind || deviceName == ownName_) {
         libevdev_free(evdev);
         close(fd);
         return;
@@ -157,7 +166,7 @@ void LibevdevReader::openDevice(Sink& sink, const std::string& path) {
         id = nextId_++;
         devices_[id] = {fd, evdev, path};
     }
-    sink.deviceAdded(id, deviceName);
+    sink.deviceAdded(id, *kind, deviceName);
 }
 
 void LibevdevReader::closeDevice(Sink& sink, InputDeviceId id) {

@@ -1,13 +1,14 @@
 #pragma once
 // The keyboards under /dev/input through libevdev, read on a thread of its own: every event device that
-// looks like a keyboard (letters and Enter, no pointer axes) and is not Velto's own virtual keyboard, and
-// those that appear later (inotify on the folder). Grabs and key states go straight to the kernel, so they
-// may be asked from any thread. Owned by the input-device tap.
+// looks like a keyboard (letters and Enter, no pointer axes) and is not Velto's own virtual keyboard, every
+// pointer with buttons, and those that appear later (inotify on the folder). Grabs and key states go straight
+// to the kernel, so they may be asked from any thread. Owned by the input-device tap.
 
 #include "Platform/Linux/InputDeviceReader.hpp"
 
 #include <map>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 
@@ -28,12 +29,13 @@ public:
     bool grab(InputDeviceId device, bool exclusive) override;
     bool hasKeysDown(InputDeviceId device) override;
 
-    // Whether a device with these abilities is a keyboard to take.
+    // What a device with these abilities is to the tap; none for the rest.
     struct Abilities {
         bool letters = false; // KEY_A to KEY_Z and Enter
         bool pointer = false; // relative or absolute axes
+        bool buttons = false; // the left mouse button
     };
-    static bool isKeyboard(const Abilities& abilities);
+    static std::optional<InputDeviceKind> kindOf(const Abilities& abilities);
 
 private:
     struct Device {

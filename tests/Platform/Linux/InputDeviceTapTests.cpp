@@ -47,7 +47,7 @@ public:
         }
         sink_ = &sink;
         for (const auto& [id, name] : present) {
-            sink.deviceAdded(id, name);
+            sink.deviceAdded(id, InputDeviceKind::keyboard, name);
         }
         return true;
     }
@@ -84,7 +84,10 @@ public:
         key(device, code, 1);
         key(device, code, 0);
     }
-    void plug(InputDeviceId device, const std::string& name) { sink_->deviceAdded(device, name); }
+    void plug(InputDeviceId device, const std::string& name,
+              InputDeviceKind kind = InputDeviceKind::keyboard) {
+        sink_->deviceAdded(device, kind, name);
+    }
     void unplug(InputDeviceId device) { sink_->deviceRemoved(device); }
     void tick() { sink_->tick(); }
 
@@ -443,4 +446,21 @@ TEST_F(InputDeviceTapTest, CapsLockIsSetByAPressOfTheVirtualKeyboardOnlyWhenItsL
     keyboard_->light = false;
     EXPECT_TRUE(tap_->setCapsLockState(false));
     EXPECT_EQ(written_.size(), 2u); // already off: nothing pressed
+}
+
+TEST_F(InputDeviceTapTest, PointersAreWatchedForTheirPressesAndNeverTakenOrWritten) {
+    install();
+    reader_->plug(5, "USB mouse", InputDeviceKind::pointer);
+    EXPECT_EQ(reader_->grabbed, std::set<InputDeviceId>{1});
+    reader_->key(1, KEY_RIGHTMETA, 1);
+    reader_->key(5, BTN_LEFT, 1);
+    reader_->key(5, BTN_LEFT, 0);
+    reader_->key(5, BTN_RIGHT, 1);
+    reader_->key(1, KEY_RIGHTMETA, 0);
+    loop_.run();
+    ASSERT_EQ(listener_.seen.size(), 4u);
+    EXPECT_EQ(listener_.seen[1].type, TapEventType::leftMouseDown);
+    EXPECT_EQ(listener_.seen[1].flags, ModifierFlag::command | DeviceModifier::rightCommand);
+    EXPECT_EQ(listener_.seen[2].type, TapEventType::rightMouseDown);
+    EXPECT_EQ(written_, (Writes{{KEY_RIGHTMETA, 1}, {KEY_RIGHTMETA, 0}})); // the clicks went by themselves
 }

@@ -12,11 +12,14 @@
 
 using namespace velto;
 
-TEST(LibevdevReaderTest, TakesKeyboardsAndLeavesPointersAndKeyPadsAlone) {
+TEST(LibevdevReaderTest, TakesKeyboardsWatchesPointersAndLeavesTheRestAlone) {
     using A = LibevdevReader::Abilities;
-    EXPECT_TRUE(LibevdevReader::isKeyboard(A{true, false}));
-    EXPECT_FALSE(LibevdevReader::isKeyboard(A{true, true}));   // a keyboard with a touchpad on it
-    EXPECT_FALSE(LibevdevReader::isKeyboard(A{false, false})); // power buttons, media remotes
+    using K = std::optional<InputDeviceKind>;
+    EXPECT_EQ(LibevdevReader::kindOf(A{true, false, false}), K(InputDeviceKind::keyboard));
+    EXPECT_EQ(LibevdevReader::kindOf(A{false, true, true}), K(InputDeviceKind::pointer));
+    EXPECT_EQ(LibevdevReader::kindOf(A{true, true, true}), K(InputDeviceKind::pointer)); // a touchpad on it
+    EXPECT_EQ(LibevdevReader::kindOf(A{false, true, false}), K());  // a tablet's pen, an accelerometer
+    EXPECT_EQ(LibevdevReader::kindOf(A{false, false, false}), K()); // power buttons, media remotes
 }
 
 namespace {
@@ -29,7 +32,7 @@ struct Collected final : InputDeviceReader::Sink {
     std::vector<std::pair<InputDeviceId, input_event>> events;
     int ticks = 0;
 
-    void deviceAdded(InputDeviceId device, const std::string& name) override {
+    void deviceAdded(InputDeviceId device, InputDeviceKind, const std::string& name) override {
         std::lock_guard lock(mutex);
         devices[device] = name;
         changed.notify_all();
