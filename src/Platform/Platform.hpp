@@ -20,6 +20,7 @@
 #include "Platform/Http.hpp"
 #include "Platform/InputMonitoring.hpp"
 #include "Platform/KeyEvents.hpp"
+#include "Platform/KeyRemapping.hpp"
 #include "Platform/KeyboardLayout.hpp"
 #include "Platform/LocalEventMonitors.hpp"
 #include "Platform/LocaleService.hpp"
@@ -62,6 +63,7 @@ public:
     virtual EventTap& eventTap() = 0;
     virtual LocalEventMonitors& localEventMonitors() = 0;
     virtual InputMonitoring& inputMonitoring() = 0;
+    virtual KeyRemapping& keyRemapping() = 0;
     virtual KeyboardLayout& keyboardLayout() = 0;
     virtual Accessibility& accessibility() = 0;
     virtual Alerts& alerts() = 0;

@@ -42,7 +42,7 @@ protected:
 TEST_F(AppDelegateEdgeTest, AnOverlappingRelaunchKeepsOwningTheRemapAndRemovesItAtTheLastQuit) {
     MappingTool tool;
     tool.install(sim);
-    tool.mappings = {{HyperKey::capsLock, HyperKey::f18}};
+    tool.mappings() = {{HyperKey::capsLock, HyperKey::f18}};
     sim.userDefaults().set("capsLockIsHyper", true);
     sim.userDefaults().set("ownsHyperMapping", true);
     auto self = instance(4242, launched);
@@ -56,7 +56,7 @@ TEST_F(AppDelegateEdgeTest, AnOverlappingRelaunchKeepsOwningTheRemapAndRemovesIt
     ws.quitApp(old); // it saw this copy running and left the remap
     sim.runUntilIdle();
     EXPECT_TRUE(tool.remapInstalled());
-    EXPECT_TRUE(tool.writes.empty());
+    EXPECT_TRUE(tool.writes().empty());
     EXPECT_TRUE(delegate->controller().settings().ownsHyperMapping());
 
     delegate->applicationWillTerminate();
@@ -189,7 +189,7 @@ TEST_F(AppDelegateEdgeTest, WithoutABundleIdentifierNoOtherInstanceIsSeen) {
     sim.application().bundleIdentifier_ = std::nullopt;
     MappingTool tool;
     tool.install(sim);
-    tool.mappings = {{HyperKey::capsLock, HyperKey::f18}};
+    tool.mappings() = {{HyperKey::capsLock, HyperKey::f18}};
     sim.userDefaults().set("capsLockIsHyper", true);
     sim.userDefaults().set("ownsHyperMapping", true);
     ws.addRunning(instance(4242, launched));

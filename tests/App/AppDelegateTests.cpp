@@ -174,14 +174,12 @@ TEST_F(AppDelegateTest, QuitRemovesAnOwnedRemapOnlyWhenAlone) {
         if (c.otherInstance) {
             local.workspace().addRunning(local.workspace().makeApp(9, "app.velto.Velto", "Velto"));
         }
-        local.processes().setResult(HyperKey::tool, 0, "(null)");
+        local.keyRemapping().current = {{HyperKey::capsLock, HyperKey::f18}, {1, 2}};
         AppDelegate delegate;
         delegate.applicationWillTerminate();
-        bool ranTool = !local.processes().requests().empty();
-        EXPECT_EQ(ranTool, c.removes) << c.owned << c.otherInstance;
+        EXPECT_EQ(local.keyRemapping().writes.size(), c.removes ? 1u : 0u) << c.owned << c.otherInstance;
         if (c.removes) {
-            EXPECT_EQ(local.processes().commandLines().back(),
-                      "/usr/bin/hidutil property --set {\"UserKeyMapping\":[]}");
+            EXPECT_EQ(local.keyRemapping().current, (std::vector<HyperKey::Mapping>{{1, 2}}));
         }
     }
 }

@@ -48,7 +48,7 @@ TEST_F(RemapTest, StateTable) {
         MappingTool localTool;
         localTool.install(local);
         if (c.installedBefore) {
-            localTool.mappings = {{HyperKey::capsLock, HyperKey::f18}};
+            localTool.mappings() = {{HyperKey::capsLock, HyperKey::f18}};
         }
         local.userDefaults().set("capsLockIsHyper", c.wanted);
         local.userDefaults().set("ownsHyperMapping", c.ownedBefore);
@@ -61,21 +61,20 @@ TEST_F(RemapTest, StateTable) {
     }
 }
 
-TEST(RemapWithoutToolTest, AnUnreadableMappingListLeavesOwnershipAsItWas) {
+TEST(RemapUnreadableTest, AnUnreadableMappingListLeavesOwnershipAsItWas) {
     // Turning the remap on or off: either way nothing was written, so whatever was owned stays owned (and
     // is removed at quit or by a later change).
     for (bool wanted : {true, false}) {
         for (bool owned : {false, true}) {
-            SimPlatform sim; // no key-mapping tool: every run fails to start
+            SimPlatform sim;
+            sim.keyRemapping().readable = false;
             sim.userDefaults().set("capsLockIsHyper", wanted);
             sim.userDefaults().set("ownsHyperMapping", owned);
             VeltoController controller;
             controller.applyHyperKeyMapping();
             sim.runUntilIdle();
             EXPECT_EQ(controller.settings().ownsHyperMapping(), owned) << wanted;
-            for (const auto& line : sim.processes().commandLines()) {
-                EXPECT_EQ(line.find("--set"), std::string::npos); // nothing written on a guess
-            }
+            EXPECT_TRUE(sim.keyRemapping().writes.empty()); // nothing written on a guess
         }
     }
 }
@@ -86,7 +85,7 @@ TEST_F(RemapTest, UnchangedSettingRunsTheWorkOnce) {
     controller->applyHyperKeyMapping();
     controller->applyHyperKeyMapping();
     sim.runUntilIdle();
-    EXPECT_EQ(tool.writes.size(), 1u);
+    EXPECT_EQ(tool.writes().size(), 1u);
 }
 
 TEST_F(RemapTest, OnThenOffBeforeTheFirstJobRunsSettlesOff) {
@@ -100,17 +99,17 @@ TEST_F(RemapTest, OnThenOffBeforeTheFirstJobRunsSettlesOff) {
     EXPECT_FALSE(controller->settings().ownsHyperMapping());
 }
 
-TEST_F(RemapTest, OffWhileTheOnJobIsUnderWayWaitsForItThenRemoves) {
+TEST_F(RemapTest, OffAfterTheOnJobRanRemovesWhatItInstalled) {
     make();
     controller->settings().capsLockIsHyper.set(true);
     controller->applyHyperKeyMapping();
-    sim.executor().runUntilIdle(); // the on job starts and reads the mappings on the shell runner
-    ASSERT_EQ(sim.simRunner(RunnerKind::shell).pendingCount(), 1u);
+    sim.executor().runUntilIdle(); // the on job runs
+    ASSERT_TRUE(tool.remapInstalled());
     controller->settings().capsLockIsHyper.set(false);
-    controller->applyHyperKeyMapping(); // queued behind the running job, not interleaved with it
+    controller->applyHyperKeyMapping();
     EXPECT_TRUE(controller->isApplyingHyperKeyMapping());
     sim.runUntilIdle();
-    EXPECT_EQ(tool.writes.size(), 2u); // installed, then removed
+    EXPECT_EQ(tool.writes().size(), 2u); // installed, then removed
     EXPECT_FALSE(tool.remapInstalled());
     EXPECT_FALSE(controller->settings().ownsHyperMapping());
 }

@@ -30,7 +30,7 @@ TEST_F(RemapQueueTest, TheFirstApplyAlwaysActsAndAnUnchangedSettingQueuesNothing
     sim.runUntilIdle();
     EXPECT_FALSE(queue.isBusy());
     EXPECT_EQ(jobsEnded, 1);
-    EXPECT_TRUE(tool.writes.empty());
+    EXPECT_TRUE(tool.writes().empty());
     queue.apply();
     sim.runUntilIdle();
     EXPECT_EQ(jobsEnded, 1);
@@ -47,7 +47,7 @@ TEST_F(RemapQueueTest, QuickTogglesRunOneJobAtATimeAndSettleOnTheLastWish) {
     EXPECT_EQ(jobsEnded, 3);
     EXPECT_TRUE(tool.remapInstalled());
     EXPECT_TRUE(settings.ownsHyperMapping());
-    EXPECT_EQ(tool.writes.size(), 1u); // each job decided from the setting as it stood at its turn
+    EXPECT_EQ(tool.writes().size(), 1u); // each job decided from the setting as it stood at its turn
 }
 
 TEST_F(RemapQueueTest, AJobPendingWhenTheQueueGoesDoesNothing) {
@@ -58,5 +58,5 @@ TEST_F(RemapQueueTest, AJobPendingWhenTheQueueGoesDoesNothing) {
     }
     sim.runUntilIdle();
     EXPECT_EQ(jobsEnded, 0);
-    EXPECT_TRUE(tool.writes.empty());
+    EXPECT_TRUE(tool.writes().empty());
 }

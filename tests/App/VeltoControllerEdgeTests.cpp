@@ -662,15 +662,14 @@ TEST_F(ControllerEdgeTest, EndingADragEmptiesTheSnapper) {
 // --- The controller's tasks outlive nothing ----------------------------------------------------------
 
 TEST_F(ControllerEdgeTest, TasksStartedBeforeTheControllerWentDoNothing) {
-    sim.processes().setResult(HyperKey::tool, 0, "(\n)");
     controller->settings().capsLockIsHyper.set(true);
     controller->applyHyperKeyMapping();
     controller->reindex(true);
     controller->commandTab().handle({HotkeyManager::CommandTabEvent::Type::searchWindows});
     controller.reset();
     sim.runUntilIdle();
-    EXPECT_EQ(panelsMade, 0);                        // the window search never showed
-    EXPECT_TRUE(sim.processes().requests().empty()); // the remap job ended at once
+    EXPECT_EQ(panelsMade, 0);                       // the window search never showed
+    EXPECT_TRUE(sim.keyRemapping().writes.empty()); // the remap job ended at once
 }
 
 // --- Re-indexing ----------------------------------------------------------------------------------------
@@ -833,15 +832,15 @@ protected:
 } // namespace
 
 TEST_F(RemapEdgeTest, AnotherProgramsRemapSurvivesOnThenOff) {
-    tool.mappings = {remap};
+    tool.mappings() = {remap};
     controller = std::make_unique<VeltoController>();
     apply(true);
     sim.runUntilIdle();
     EXPECT_FALSE(controller->settings().ownsHyperMapping());
     apply(false);
     sim.runUntilIdle();
-    EXPECT_EQ(tool.mappings, (std::vector<HyperKey::Mapping>{remap}));
-    EXPECT_TRUE(tool.writes.empty());
+    EXPECT_EQ(tool.mappings(), (std::vector<HyperKey::Mapping>{remap}));
+    EXPECT_TRUE(tool.writes().empty());
 }
 
 TEST_F(RemapEdgeTest, QuickTogglesSettleOnTheLastWishAndKeepOtherMappings) {
@@ -860,7 +859,7 @@ TEST_F(RemapEdgeTest, QuickTogglesSettleOnTheLastWishAndKeepOtherMappings) {
         SimPlatform local;
         MappingTool localTool;
         localTool.install(local);
-        localTool.mappings = {someoneElses};
+        localTool.mappings() = {someoneElses};
         VeltoController local_controller;
         for (bool wish : c.wishes) {
             local_controller.settings().capsLockIsHyper.set(wish);
@@ -874,7 +873,7 @@ TEST_F(RemapEdgeTest, QuickTogglesSettleOnTheLastWishAndKeepOtherMappings) {
         if (c.installedAfter) {
             expected.push_back(remap);
         }
-        EXPECT_EQ(localTool.mappings, expected) << c.name;
+        EXPECT_EQ(localTool.mappings(), expected) << c.name;
         EXPECT_EQ(local_controller.settings().ownsHyperMapping(), c.installedAfter) << c.name;
         EXPECT_FALSE(local_controller.isApplyingHyperKeyMapping()) << c.name;
     }

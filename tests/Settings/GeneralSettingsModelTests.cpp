@@ -262,17 +262,17 @@ TEST_F(GeneralSettingsModelTest, TheRemapIsCheckedWhenTheRemapWorkHasEndedNotBef
 
     wired.setCapsLockIsHyper(true);
     ASSERT_TRUE(controller->isApplyingHyperKeyMapping());
-    const auto readsBefore = sim.processes().requests().size();
+    const auto readsBefore = sim.keyRemapping().reads;
     sim.advance(seconds(0.4)); // no guess at how long the remap takes
     sim.runUntilIdle();
     EXPECT_FALSE(controller->isApplyingHyperKeyMapping());
     EXPECT_TRUE(tool.remapInstalled());
     EXPECT_EQ(wired.isHyperMappingActive(), true);
     EXPECT_FALSE(wired.hyperKeyWarning());
-    EXPECT_GT(sim.processes().requests().size(), readsBefore);
+    EXPECT_GT(sim.keyRemapping().reads, readsBefore);
 
     // Someone removes the remap behind Velto's back: the next showing finds it missing.
-    tool.mappings.clear();
+    tool.mappings().clear();
     wired.disappear();
     wired.appear();
     sim.runUntilIdle();

@@ -1,5 +1,8 @@
 #include "Platform/Linux/EvdevKeyCodes.hpp"
 
+#include "Platform/EventTap.hpp"
+#include "Platform/KeyEvents.hpp"
+
 #include <linux/input-event-codes.h>
 
 #include <utility>
@@ -43,6 +46,13 @@ constexpr std::pair<std::uint16_t, std::uint16_t> keys[] = {
     {125, KEY_DOWN},      {126, KEY_UP},
 };
 
+// The device-dependent bits of the modifier keys' left-hand sides.
+constexpr std::uint64_t leftControlBit = 0x1;
+constexpr std::uint64_t leftShiftBit = 0x2;
+constexpr std::uint64_t rightShiftBit = 0x4;
+constexpr std::uint64_t leftCommandBit = 0x8;
+constexpr std::uint64_t leftOptionBit = 0x20;
+
 } // namespace
 
 std::optional<std::uint16_t> virtualKeyCode(std::uint16_t inputCode) {
@@ -62,6 +72,42 @@ std::vector<std::uint16_t> inputCodes(std::uint16_t virtualKeyCode) {
         }
     }
     return codes;
+}
+
+std::optional<std::uint16_t> evdevCode(std::uint16_t virtualKeyCode) {
+    for (const auto& [virtualCode, input] : keys) {
+        if (virtualCode == virtualKeyCode) {
+            return input;
+        }
+    }
+    return std::nullopt;
+}
+
+std::uint64_t modifierFlags(std::uint16_t code) {
+    switch (code) {
+    case KEY_LEFTSHIFT:
+        return ModifierFlag::shift | leftShiftBit;
+    case KEY_RIGHTSHIFT:
+        return ModifierFlag::shift | rightShiftBit;
+    case KEY_LEFTCTRL:
+        return ModifierFlag::control | leftControlBit;
+    case KEY_RIGHTCTRL:
+        return ModifierFlag::control | DeviceModifier::rightControl;
+    case KEY_LEFTALT:
+        return ModifierFlag::option | leftOptionBit;
+    case KEY_RIGHTALT:
+        return ModifierFlag::option | DeviceModifier::rightOption;
+    case KEY_LEFTMETA:
+        return ModifierFlag::command | leftCommandBit;
+    case KEY_RIGHTMETA:
+        return ModifierFlag::command | DeviceModifier::rightCommand;
+    default:
+        return 0;
+    }
+}
+
+bool isModifier(std::uint16_t code) {
+    return modifierFlags(code) != 0;
 }
 
 } // namespace velto::EvdevKeyCodes

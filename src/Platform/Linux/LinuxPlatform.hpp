@@ -54,6 +54,7 @@ public:
     EventTap& eventTap() override { return *eventTap_; }
     LocalEventMonitors& localEventMonitors() override { return *localMonitors_; }
     InputMonitoring& inputMonitoring() override { return *inputMonitoring_; }
+    KeyRemapping& keyRemapping() override { return *keyRemapping_; }
     KeyboardLayout& keyboardLayout() override { return *keyboardLayout_; }
     Accessibility& accessibility() override { return *accessibility_; }
     Alerts& alerts() override { return *alerts_; }
@@ -104,6 +105,7 @@ private:
     std::unique_ptr<EventTap> eventTap_;
     std::unique_ptr<LocalEventMonitors> localMonitors_;
     std::unique_ptr<InputMonitoring> inputMonitoring_;
+    std::unique_ptr<KeyRemapping> keyRemapping_;
     std::unique_ptr<KeyboardLayout> keyboardLayout_;
     std::unique_ptr<Accessibility> accessibility_;
     std::unique_ptr<Alerts> alerts_;

@@ -10,6 +10,9 @@
 #include "Platform/Linux/EwmhWindowList.hpp"
 #include "Platform/Linux/EwmhWorkspace.hpp"
 #include "Platform/Linux/InotifyDirectoryWatcher.hpp"
+#include "Platform/Linux/InputDeviceAccess.hpp"
+#include "Platform/Linux/InputDeviceKeyRemapping.hpp"
+#include "Platform/Linux/InputDeviceTap.hpp"
 #include "Platform/Linux/JournalLogging.hpp"
 #include "Platform/Linux/LinuxAlerts.hpp"
 #include "Platform/Linux/LinuxAppearance.hpp"
@@ -18,6 +21,7 @@
 #include "Platform/Linux/LinuxFileSystem.hpp"
 #include "Platform/Linux/LinuxHousekeeping.hpp"
 #include "Platform/Linux/LinuxHttp.hpp"
+#include "Platform/Linux/LinuxInputMonitoring.hpp"
 #include "Platform/Linux/LinuxLocale.hpp"
 #include "Platform/Linux/LinuxLoginItems.hpp"
 #include "Platform/Linux/LinuxPasteboard.hpp"
@@ -40,6 +44,7 @@
 #include "Platform/Linux/UnavailableEventTap.hpp"
 #include "Platform/Linux/UnavailableHousekeeping.hpp"
 #include "Platform/Linux/UnavailableKeyEvents.hpp"
+#include "Platform/Linux/UnavailableKeyRemapping.hpp"
 #include "Platform/Linux/UnavailableLocalEventMonitors.hpp"
 #include "Platform/Linux/UnavailableSessionControl.hpp"
 
@@ -50,6 +55,7 @@
 #include "Platform/Linux/UntrustedAccessibility.hpp"
 #include "Platform/Linux/X11EventTap.hpp"
 #include "Platform/Linux/X11KeyEvents.hpp"
+#include "Platform/Linux/X11Keyboard.hpp"
 #include "Platform/Linux/X11KeyboardLayout.hpp"
 #include <QCoreApplication>
 
@@ -174,6 +180,8 @@ std::unique_ptr<KeyEvents> LinuxServices::makeKeyEvents(const LinuxServiceContex
 
 std::unique_ptr<EventTap> LinuxServices::makeEventTap(const LinuxServiceContext& context) {
     const std::vector<BackendCandidate<EventTap>> candidates = {
+        {"input devices",
+         [&] { return InputDeviceTap::forThisMachine(context.mainThread, context.logging); }},
         {"X11", [] { return X11EventTap::connect(); }},
         {"unavailable", [] { return std::make_unique<UnavailableEventTap>(); }},
     };
@@ -195,11 +203,46 @@ LinuxServices::makeLocalEventMonitors(const LinuxServiceContext& context) {
     return chooseBackend(context.logging, "local key monitors", candidates);
 }
 
-std::unique_ptr<InputMonitoring> LinuxServices::makeInputMonitoring(const LinuxServiceContext& context) {
+std::unique_ptr<InputMonitoring> LinuxServices::makeInputMonitoring(const LinuxServiceContext& context,
+                                                                    EventTap& eventTap) {
     const std::vector<BackendCandidate<InputMonitoring>> candidates = {
+        {"input devices and X11",
+         [&]() -> std::unique_ptr<InputMonitoring> {
+             LinuxInputMonitoring::Means means;
+             means.mayReadDevices = [] { return InputDeviceAccess::mayReadDevices(); };
+             means.mayWriteUinput = [] { return InputDeviceAccess::mayWriteUinput(); };
+             if (std::shared_ptr<X11Keyboard> x = X11Keyboard::connect()) {
+                 means.xDisplay = true;
+                 means.xTest = x->hasXTest();
+                 means.setCapsLockThroughXkb = [x](bool on) { return x->setCapsLockState(on); };
+             }
+             if (auto* tap = dynamic_cast<InputDeviceTap*>(&eventTap)) {
+                 means.setCapsLockThroughUinput = [tap](bool on) { return tap->setCapsLockState(on); };
+             }
+             if (!means.xDisplay && !InputDeviceAccess::hasInputDevices()) {
+                 return nullptr; // neither way of listening exists here
+             }
+             return std::make_unique<LinuxInputMonitoring>(std::move(means), context.logging);
+         }},
         {"unknown", [] { return std::make_unique<UnknownInputMonitoring>(); }},
     };
     return chooseBackend(context.logging, "input monitoring", candidates);
+}
+
+std::unique_ptr<KeyRemapping> LinuxServices::makeKeyRemapping(const LinuxServiceContext& context,
+                                                              EventTap& eventTap) {
+    const std::vector<BackendCandidate<KeyRemapping>> candidates = {
+        {"the input-device tap",
+         [&]() -> std::unique_ptr<KeyRemapping> {
+             if (auto* tap = dynamic_cast<InputDeviceTap*>(&eventTap)) {
+                 return std::make_unique<InputDeviceKeyRemapping>(*tap);
+             }
+             return nullptr;
+         }},
+        {"X11 keymap", [] { return X11Keyboard::connect(); }},
+        {"unavailable", [] { return std::make_unique<UnavailableKeyRemapping>(); }},
+    };
+    return chooseBackend(context.logging, "key remapping", candidates);
 }
 
 std::unique_ptr<KeyboardLayout> LinuxServices::makeKeyboardLayout(const LinuxServiceContext& context) {

@@ -27,7 +27,9 @@ std::unique_ptr<Pasteboard> makePasteboard(const LinuxServiceContext& context);
 std::unique_ptr<KeyEvents> makeKeyEvents(const LinuxServiceContext& context);
 std::unique_ptr<EventTap> makeEventTap(const LinuxServiceContext& context);
 std::unique_ptr<LocalEventMonitors> makeLocalEventMonitors(const LinuxServiceContext& context);
-std::unique_ptr<InputMonitoring> makeInputMonitoring(const LinuxServiceContext& context);
+std::unique_ptr<InputMonitoring> makeInputMonitoring(const LinuxServiceContext& context, EventTap& eventTap);
+// The Caps Lock remap lives with the input-device tap when that is the tap, else in the X keymap.
+std::unique_ptr<KeyRemapping> makeKeyRemapping(const LinuxServiceContext& context, EventTap& eventTap);
 std::unique_ptr<KeyboardLayout> makeKeyboardLayout(const LinuxServiceContext& context);
 std::unique_ptr<Accessibility> makeAccessibility(const LinuxServiceContext& context);
 std::unique_ptr<Alerts> makeAlerts(const LinuxServiceContext& context);

@@ -22,6 +22,7 @@
 #include "Platform/Sim/SimHttp.hpp"
 #include "Platform/Sim/SimInputMonitoring.hpp"
 #include "Platform/Sim/SimKeyEvents.hpp"
+#include "Platform/Sim/SimKeyRemapping.hpp"
 #include "Platform/Sim/SimKeyboardLayout.hpp"
 #include "Platform/Sim/SimLocalEventMonitors.hpp"
 #include "Platform/Sim/SimLocale.hpp"
@@ -67,6 +68,7 @@ public:
     SimEventTap& eventTap() override { return eventTap_; }
     SimLocalEventMonitors& localEventMonitors() override { return localMonitors_; }
     SimInputMonitoring& inputMonitoring() override { return inputMonitoring_; }
+    SimKeyRemapping& keyRemapping() override { return keyRemapping_; }
     SimKeyboardLayout& keyboardLayout() override { return keyboardLayout_; }
     SimAccessibility& accessibility() override { return accessibility_; }
     SimAlerts& alerts() override { return alerts_; }
@@ -116,6 +118,7 @@ private:
     SimEventTap eventTap_;
     SimLocalEventMonitors localMonitors_;
     SimInputMonitoring inputMonitoring_;
+    SimKeyRemapping keyRemapping_;
     SimKeyboardLayout keyboardLayout_;
     SimAccessibility accessibility_;
     SimAlerts alerts_;

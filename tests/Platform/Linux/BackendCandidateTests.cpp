@@ -1,4 +1,5 @@
 #include "Platform/Linux/BackendCandidate.hpp"
+#include "Platform/Linux/InputDeviceAccess.hpp"
 
 #include "Platform/Linux/InstanceRegistry.hpp"
 #include "Platform/Linux/LinuxFileSystem.hpp"
@@ -84,6 +85,10 @@ TEST(BackendCandidate, TheFirstAvailableCandidateIsChosenAndLoggedOnce) {
 }
 
 TEST(LinuxServices, EachFactoryLogsItsChoiceThroughTheGivenLog) {
+    const char* seat = std::getenv("XDG_SEAT");
+    if (seat && *seat && InputDeviceAccess::mayReadDevices() && InputDeviceAccess::mayWriteUinput()) {
+        GTEST_SKIP() << "this machine's keyboards may be tapped, so the event tap would be a real one";
+    }
     test::ensureApplication();
     test::TemporaryFolder folder;
     QtExecutor executor;
@@ -116,7 +121,7 @@ TEST(LinuxServices, EachFactoryLogsItsChoiceThroughTheGivenLog) {
     defaults->set("searchEngine", "duckDuckGo");
     EXPECT_TRUE(test::readFile(folder / "config/velto/app.velto.Velto.plist").has_value());
     EXPECT_EQ(logging.messages("platform"),
-              (std::vector<std::string>{"event tap: unavailable (not on this desktop: X11)",
+              (std::vector<std::string>{"event tap: unavailable (not on this desktop: input devices, X11)",
                                         "window list: unavailable (not on this desktop: EWMH)",
                                         "user defaults: property lists"}));
 }

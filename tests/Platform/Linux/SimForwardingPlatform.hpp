@@ -31,6 +31,7 @@ public:
     EventTap& eventTap() override { return sim_.eventTap(); }
     LocalEventMonitors& localEventMonitors() override { return sim_.localEventMonitors(); }
     InputMonitoring& inputMonitoring() override { return sim_.inputMonitoring(); }
+    KeyRemapping& keyRemapping() override { return sim_.keyRemapping(); }
     KeyboardLayout& keyboardLayout() override { return sim_.keyboardLayout(); }
     Accessibility& accessibility() override { return sim_.accessibility(); }
     Alerts& alerts() override { return sim_.alerts(); }
