@@ -1,10 +1,14 @@
 #include "UI/VeltoApp.hpp"
 
+#include "Hotkey/PermissionDragHelper.hpp"
 #include "Launcher/SpaceGuard.hpp"
 #include "Platform/Linux/QtWidgetWindow.hpp"
 #include "UI/AlertDialog.hpp"
 #include "UI/ChangelogWindow.hpp"
+#include "UI/CommandTabOverlay.hpp"
+#include "UI/DragHelperCard.hpp"
 #include "UI/LauncherPanelFactory.hpp"
+#include "UI/PermissionsWindow.hpp"
 
 #include <QCoreApplication>
 #include <QTimer>
@@ -15,6 +19,10 @@ Neighbours VeltoApp::windows() {
     Neighbours neighbours;
     neighbours.makeLauncherPanel = LauncherPanelFactory::make;
     neighbours.showChangelog = [] { ChangelogWindow::show(); };
+    neighbours.makeCommandTabOverlay = CommandTabOverlay::make;
+    neighbours.isSetupWindowKey = PermissionsWindow::isKeyWindow;
+    neighbours.showSetupWindow = PermissionsWindow::show;
+    neighbours.showDragCard = PermissionDragHelper::show;
     return neighbours;
 }
 
@@ -22,9 +30,12 @@ VeltoApp::VeltoApp() : platform_(std::make_unique<LinuxPlatform>()) {
     Platform::install(platform_.get());
     platform_->registerInstance();
     // A window brought forward on another desktop is pulled onto the one the user looks at.
-    ChangelogWindow::setSpaceCheck([](QWidget& window, const std::string& name) {
+    auto spaceCheck = [](QWidget& window, const std::string& name) {
         SpaceGuard::ensureOnActiveSpace(std::make_shared<QtWidgetWindow>(window), name);
-    });
+    };
+    ChangelogWindow::setSpaceCheck(spaceCheck);
+    PermissionsWindow::setSpaceCheck(spaceCheck);
+    PermissionDragHelper::setCardMaker(DragHelperCard::make);
     platform_->setAlertPresenter([](const AlertRequest& request, std::function<void(int)> answer) {
         AlertDialog::present(request, std::move(answer));
     });
