@@ -43,11 +43,9 @@ CommandTabSwitcher::~CommandTabSwitcher() {
 }
 
 PanelWindows::Style CommandTabSwitcher::recipe() {
-    PanelWindows::Style style;
+    PanelWindows::Style style = LauncherPanelController::recipe();
     style.contentSize = {440, 64};
     style.canBecomeKey = false;
-    style.level = 101;
-    style.collectionBehaviour = overlayBehaviour;
     return style;
 }
 

@@ -2,10 +2,9 @@
 
 #include "Platform/Platform.hpp"
 #include "UI/ChangelogView.hpp"
+#include "UI/WindowPresentation.hpp"
 
-#include <QGuiApplication>
 #include <QPointer>
-#include <QScreen>
 #include <QVBoxLayout>
 
 namespace velto::ChangelogWindow {
@@ -15,11 +14,6 @@ namespace {
 QPointer<QWidget>& stored() {
     static QPointer<QWidget> window;
     return window;
-}
-
-std::function<void(QWidget&, const std::string&)>& spaceCheck() {
-    static std::function<void(QWidget&, const std::string&)> check;
-    return check;
 }
 
 QWidget* build() {
@@ -34,11 +28,7 @@ QWidget* build() {
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(new ChangelogView(std::move(model)));
     window->resize(480, 440);
-    if (QScreen* screen = QGuiApplication::primaryScreen()) {
-        QRect frame = window->frameGeometry();
-        frame.moveCenter(screen->availableGeometry().center());
-        window->move(frame.topLeft());
-    }
+    WindowPresentation::centre(*window);
     return window;
 }
 
@@ -49,13 +39,7 @@ void show() {
     if (!window) {
         window = build();
     }
-    platform().application().activate();
-    window->show();
-    window->raise();
-    window->activateWindow();
-    if (auto& check = spaceCheck()) {
-        check(*window, spaceName);
-    }
+    WindowPresentation::bringForward(*window, spaceName);
 }
 
 QWidget* window() {
@@ -63,7 +47,7 @@ QWidget* window() {
 }
 
 void setSpaceCheck(std::function<void(QWidget& window, const std::string& name)> check) {
-    spaceCheck() = std::move(check);
+    WindowPresentation::setSpaceCheck(std::move(check));
 }
 
 } // namespace velto::ChangelogWindow

@@ -2,12 +2,10 @@
 
 #include "App/VeltoController.hpp"
 #include "Hotkey/PermissionDragHelper.hpp"
-#include "Platform/Platform.hpp"
 #include "UI/PermissionsSetupView.hpp"
+#include "UI/WindowPresentation.hpp"
 
-#include <QGuiApplication>
 #include <QPointer>
-#include <QScreen>
 #include <QVBoxLayout>
 
 namespace velto::PermissionsWindow {
@@ -17,11 +15,6 @@ namespace {
 QPointer<QWidget>& stored() {
     static QPointer<QWidget> window;
     return window;
-}
-
-std::function<void(QWidget&, const std::string&)>& spaceCheck() {
-    static std::function<void(QWidget&, const std::string&)> check;
-    return check;
 }
 
 QWidget* build(VeltoController& controller) {
@@ -45,11 +38,7 @@ QWidget* build(VeltoController& controller) {
     };
     layout->addWidget(view);
     window->adjustSize();
-    if (QScreen* screen = QGuiApplication::primaryScreen()) {
-        QRect frame = window->frameGeometry();
-        frame.moveCenter(screen->availableGeometry().center());
-        window->move(frame.topLeft());
-    }
+    WindowPresentation::centre(*window);
     return window;
 }
 
@@ -60,13 +49,7 @@ void show(VeltoController& controller) {
     if (!window) {
         window = build(controller);
     }
-    platform().application().activate();
-    window->show();
-    window->raise();
-    window->activateWindow();
-    if (auto& check = spaceCheck()) {
-        check(*window, spaceName);
-    }
+    WindowPresentation::bringForward(*window, spaceName);
 }
 
 QWidget* window() {
@@ -76,10 +59,6 @@ QWidget* window() {
 bool isKeyWindow() {
     QWidget* w = stored().data();
     return w && w->isVisible() && w->isActiveWindow();
-}
-
-void setSpaceCheck(std::function<void(QWidget& window, const std::string& name)> check) {
-    spaceCheck() = std::move(check);
 }
 
 } // namespace velto::PermissionsWindow

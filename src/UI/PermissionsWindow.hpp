@@ -3,9 +3,6 @@
 // lets the user try the trigger. One window at a time: showing it while it is visible only brings it
 // forward, with what it showed; showing it after it was closed builds it anew. Main thread only.
 
-#include <functional>
-#include <string>
-
 class QWidget;
 
 namespace velto {
@@ -22,9 +19,6 @@ void show(VeltoController& controller);
 QWidget* window();
 // Whether the window exists and has the keyboard: the trigger pressed to test it must not open the launcher.
 bool isKeyWindow();
-
-// The check that pulls a window brought forward onto the active desktop; installed once by the application.
-void setSpaceCheck(std::function<void(QWidget& window, const std::string& name)> check);
 
 } // namespace PermissionsWindow
 

@@ -9,6 +9,7 @@
 #include "UI/DragHelperCard.hpp"
 #include "UI/LauncherPanelFactory.hpp"
 #include "UI/PermissionsWindow.hpp"
+#include "UI/WindowPresentation.hpp"
 
 #include <QCoreApplication>
 #include <QTimer>
@@ -30,11 +31,9 @@ VeltoApp::VeltoApp() : platform_(std::make_unique<LinuxPlatform>()) {
     Platform::install(platform_.get());
     platform_->registerInstance();
     // A window brought forward on another desktop is pulled onto the one the user looks at.
-    auto spaceCheck = [](QWidget& window, const std::string& name) {
+    WindowPresentation::setSpaceCheck([](QWidget& window, const std::string& name) {
         SpaceGuard::ensureOnActiveSpace(std::make_shared<QtWidgetWindow>(window), name);
-    };
-    ChangelogWindow::setSpaceCheck(spaceCheck);
-    PermissionsWindow::setSpaceCheck(spaceCheck);
+    });
     PermissionDragHelper::setCardMaker(DragHelperCard::make);
     platform_->setAlertPresenter([](const AlertRequest& request, std::function<void(int)> answer) {
         AlertDialog::present(request, std::move(answer));
