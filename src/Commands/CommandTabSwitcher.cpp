@@ -196,7 +196,7 @@ void CommandTabSwitcher::end() {
     }
 }
 
-void CommandTabSwitcher::remove(const RunningApp& app) {
+void CommandTabSwitcher::remove(RunningApp app) {
     if (!isActive_) {
         return;
     }

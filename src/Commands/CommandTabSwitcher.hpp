@@ -69,7 +69,8 @@ private:
     void commit();
     void quitSelection();
     void end();
-    void remove(const RunningApp& app);
+    // Takes its own handle: the one given may be an element of the list it changes.
+    void remove(RunningApp app);
     void showPanel();
     void present(PanelWindow& panel, const Screen& screen);
     void rebuildPanel(const Screen& screen);

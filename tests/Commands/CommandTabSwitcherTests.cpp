@@ -389,7 +389,8 @@ TEST(CommandTabSwitchInTheListener, ASwitchEndedByTheSwitcherEndsInTheListenerTo
          }},
         {"the last application quitting",
          [](VeltoController& controller, SimPlatform& sim) {
-             for (const auto& app : controller.commandTab().apps().get()) {
+             const auto apps = controller.commandTab().apps().get();
+             for (const auto& app : apps) {
                  sim.workspace().quitApp(app);
              }
              sim.runUntilIdle();

@@ -104,8 +104,9 @@ std::optional<xcb_window_t> viewableWindowOfSize(Observer& observer, int width, 
             auto g = observer.geometry(children[i]);
             if (g && g->width == width && (height < 0 || g->height == height) &&
                 observer.isViewable(children[i])) {
+                const xcb_window_t found = children[i];
                 std::free(reply);
-                return children[i];
+                return found;
             }
             pending.push_back(children[i]);
         }

@@ -42,13 +42,13 @@ QPushButton* button(const QWidget& widget, const QString& text) {
     return nullptr;
 }
 
-struct Views : ::testing::Test {
+struct SwitcherAndSetupViews : ::testing::Test {
     QApplication& application = qtApplication();
     SimPlatform sim;
     VeltoSettings settings{sim.userDefaults()};
 };
 
-TEST_F(Views, TheOverlayDrawsTheSwitchAndAClickSwitches) {
+TEST_F(SwitcherAndSetupViews, TheOverlayDrawsTheSwitchAndAClickSwitches) {
     auto& ws = sim.workspace();
     auto a = ws.makeApp(101, "com.example.a", "A");
     auto b = ws.makeApp(102, "com.example.b", "B");
@@ -81,7 +81,7 @@ TEST_F(Views, TheOverlayDrawsTheSwitchAndAClickSwitches) {
     EXPECT_TRUE(overlay.strip()->state().apps.empty());
 }
 
-TEST_F(Views, TheSetUpWindowShowsItsModelAndForwardsItsButtons) {
+TEST_F(SwitcherAndSetupViews, TheSetUpWindowShowsItsModelAndForwardsItsButtons) {
     sim.accessibility().setTrusted(false);
     sim.eventTap().refusal = "not trusted";
     HotkeyManager hotkey;
@@ -121,7 +121,7 @@ TEST_F(Views, TheSetUpWindowShowsItsModelAndForwardsItsButtons) {
     EXPECT_EQ(closes, 1);
 }
 
-TEST_F(Views, TheDragCardNamesItsListAndCloses) {
+TEST_F(SwitcherAndSetupViews, TheDragCardNamesItsListAndCloses) {
     int closes = 0;
     DragHelperCard card(Permissions::SettingsPane::inputMonitoring, [&] { ++closes; });
     QStringList texts = labelTexts(card);
