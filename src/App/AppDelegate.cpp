@@ -61,11 +61,8 @@ void AppDelegate::applicationDidFinishLaunching() {
             self->neighbours_.showSetupWindow(*self->controller_);
         }
         if (regrant && !self->controller_->hotkey().isAccessibilityTrusted.get()) {
-            platform().accessibility().requestTrust();
-            Permissions::openSettings(Permissions::SettingsPane::accessibility);
-            if (self->neighbours_.showDragCard) {
-                self->neighbours_.showDragCard(Permissions::SettingsPane::accessibility);
-            }
+            Permissions::requestAccess(Permissions::SettingsPane::accessibility,
+                                       self->neighbours_.showDragCard);
         }
     });
 }

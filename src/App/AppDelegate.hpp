@@ -28,7 +28,7 @@ public:
     // The other running instances of the program: the same bundle identifier, another process.
     std::vector<RunningApp> otherInstances() const;
 
-    static constexpr const char* regrantKey = "regrantPermissionsAfterRelaunch";
+    static constexpr const char* regrantKey = HotkeyManager::regrantKey;
     static constexpr Nanoseconds forceQuitDelay = seconds(0.75);
     static constexpr Nanoseconds setupWindowDelay = seconds(0.4);
 

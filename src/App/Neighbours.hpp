@@ -1,7 +1,8 @@
 #pragma once
 // The windows and services of the launcher's other layers that the core calls: the launcher panel, the
-// set-up window and its drag card, the release-notes window and the updater. The application supplies them;
-// an absent one does nothing (the core still runs, headless, in tests and before the windows exist).
+// Command-Tab overlay, the set-up window and its drag card, the release-notes window and the updater. The
+// application supplies them; an absent one does nothing (the core still runs, headless, in tests and before
+// the windows exist).
 
 #include "App/LauncherPanel.hpp"
 #include "Hotkey/Permissions.hpp"
@@ -11,6 +12,8 @@
 
 namespace velto {
 
+class CommandTabSwitcher;
+class PanelContent;
 class VeltoController;
 
 struct Neighbours {
@@ -20,6 +23,8 @@ struct Neighbours {
         VeltoController& controller, std::function<void()> onResignKey,
         std::function<void(const PanelPlacement&)> onPlacementChanged)>
         makeLauncherPanel;
+    // Makes the Command-Tab overlay's content, the strip drawn from the switcher.
+    std::function<std::shared_ptr<PanelContent>(CommandTabSwitcher& switcher)> makeCommandTabOverlay;
     // Whether the set-up window exists and is the key window.
     std::function<bool()> isSetupWindowKey;
     // Shows the set-up window for the controller.

@@ -131,6 +131,7 @@ VeltoController::VeltoController(Components components, Neighbours neighbours)
     queryHistory_ = std::make_unique<QueryHistory>(settings_->defaults());
     appSwitcher_ = std::make_unique<AppSwitcher>();
     commandTab_ = std::make_unique<CommandTabSwitcher>(*appSwitcher_, *settings_);
+    commandTab_->makeOverlay = neighbours_.makeCommandTabOverlay;
     recall_ = std::make_unique<HistoryRecall>(*queryHistory_);
     switcherKeys_ =
         std::make_unique<SwitcherKeys>(*settings_, switcherApps_, currentApp_, [this] { hide(); });
@@ -170,6 +171,11 @@ void VeltoController::wireCallbacks() {
         auto self = weak.get();
         if (self && self->panel_ && self->panel_->isVisible()) {
             self->hide();
+        }
+    };
+    commandTab_->onEnd = [weak] {
+        if (auto self = weak.get()) {
+            self->hotkey_->leaveCommandTab();
         }
     };
     commandTab_->onSearchWindows = [weak] {

@@ -1,5 +1,6 @@
 #include "Hotkey/HotkeyManager.hpp"
 
+#include "Hotkey/Permissions.hpp"
 #include "Platform/Platform.hpp"
 #include "Support/VeltoLog.hpp"
 
@@ -514,10 +515,14 @@ void HotkeyManager::endCommandTab(CommandTabEvent event) {
     if (!isCommandTabbing_) {
         return;
     }
+    leaveCommandTab();
+    sendCommandTab(event);
+}
+
+void HotkeyManager::leaveCommandTab() {
     isCommandTabbing_ = false;
     commandReleasePoll_.cancel();
     commandReleasePoll_ = {};
-    sendCommandTab(event);
 }
 
 void HotkeyManager::handleKeyWhileCommandTabbing(const TapEvent& event, std::uint64_t flags) {
@@ -592,6 +597,67 @@ void HotkeyManager::suspendAfterTimeouts() {
                    "down your keyboard and mouse. This usually means its permissions changed while it was "
                    "running. Quit and reopen Velto.";
     stateChanged.emit();
+}
+
+void HotkeyManager::resetPermissions(std::function<void(bool)> completion) {
+    suspended_ = true;
+    stop();
+    Permissions::reset([this, alive = std::weak_ptr<bool>(alive_),
+                        completion = std::move(completion)](bool accessibilityReset) {
+        if (alive.expired()) {
+            return;
+        }
+        if (!accessibilityReset) {
+            suspended_ = false;
+            start();
+            if (completion) {
+                completion(false);
+            }
+            return;
+        }
+        platform().userDefaults().set(regrantKey, PropertyValue(true));
+        relaunch([completion](bool) {
+            if (completion) {
+                completion(true);
+            }
+        });
+    });
+}
+
+bool HotkeyManager::canRelaunch() {
+    return platform().application().bundlePath().has_value();
+}
+
+void HotkeyManager::relaunch(std::function<void(bool)> completion) {
+    auto failed = [this, completion](const std::string& reason) {
+        VeltoLog::hotkey().error("Relaunch failed: " + reason);
+        lastFailure_ = relaunchFailure;
+        if (completion) {
+            completion(false);
+        }
+    };
+    auto bundle = platform().application().bundlePath();
+    if (!bundle) {
+        postIfAlive([failed] { failed("the program's location is unknown"); });
+        return;
+    }
+    OpenConfiguration configuration;
+    configuration.createsNewInstance = true;
+    platform().workspace().openApplication(
+        *bundle, configuration, [alive = std::weak_ptr<bool>(alive_), failed, completion](bool opened) {
+            if (alive.expired()) {
+                return;
+            }
+            if (!opened) {
+                failed("the new instance did not open");
+                return;
+            }
+            VeltoLog::hotkey().log("Relaunching");
+            if (completion) {
+                completion(true);
+            }
+            platform().application().terminate();
+        });
 }
 
 } // namespace velto

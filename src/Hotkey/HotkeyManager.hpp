@@ -51,6 +51,8 @@ public:
     // How many times the tap was (re)started.
     int startCount() const { return startCount_; }
     bool isCommandTabbing() const { return isCommandTabbing_; }
+    // Leaves the Command-Tab mode without sending anything: the switcher ended the switch itself.
+    void leaveCommandTab();
 
     // Raised once for every fired activation; never reset.
     Observable<std::int64_t> activationCount{0};
@@ -69,6 +71,22 @@ public:
 
     void stop();
     void start();
+
+    bool isSuspended() const { return suspended_; }
+
+    // Switches the listener off, removes the program's privacy grants and, when the Accessibility grant was
+    // removed, relaunches; otherwise listens again. completion gets whether the Accessibility grant was
+    // removed, on the main thread.
+    void resetPermissions(std::function<void(bool)> completion);
+    // Opens a new instance of the program and quits this one; when the new one cannot be opened, says so in
+    // lastFailure and leaves everything else as it was. completion gets whether it opened, on the main
+    // thread.
+    void relaunch(std::function<void(bool)> completion = {});
+    // Whether the program knows where it was installed from, so relaunch can reopen it.
+    static bool canRelaunch();
+    static constexpr const char* regrantKey = "regrantPermissionsAfterRelaunch";
+    static constexpr const char* relaunchFailure =
+        "Velto couldn't reopen itself. Quit Velto and open it again.";
 
     // Re-reads both permissions; restarts the tap when one changed or the grant looks stale.
     void refreshPermissions();

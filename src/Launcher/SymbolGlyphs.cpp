@@ -20,6 +20,7 @@ const std::vector<std::pair<std::string_view, char32_t>>& SymbolGlyphs::table() 
         {"xmark.circle", 0xe5c9},                       // cancel
         {"xmark.circle.fill", 0xe5c9},                  // cancel
         {"exclamationmark.triangle.fill", 0xe002},      // warning
+        {"checkmark.circle.fill", 0xe86c},              // check_circle
         {"square.stack.3d.down.right.fill", 0xe53b},    // layers
         {"terminal.fill", 0xeb8e},                      // terminal
         {"app.dashed", 0xe5c3},                         // apps

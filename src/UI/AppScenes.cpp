@@ -7,9 +7,12 @@
 #include "Settings/SettingsCommand.hpp"
 #include "Support/ScriptFailureLog.hpp"
 #include "UI/MenuBarItem.hpp"
+#include "UI/Settings/AliasesPane.hpp"
 #include "UI/Settings/AppearancePane.hpp"
+#include "UI/Settings/BangsPane.hpp"
 #include "UI/Settings/GeneralPane.hpp"
 #include "UI/Settings/SettingsWindow.hpp"
+#include "UI/Settings/SourcesPane.hpp"
 
 #include <QCoreApplication>
 
@@ -45,6 +48,12 @@ AppScenes::AppScenes(VeltoController& controller, Neighbours windows)
     });
     SettingsWindow::setPaneFactory(SettingsView::Tab::appearance,
                                    [](VeltoController& c) { return new AppearancePane(c); });
+    SettingsWindow::setPaneFactory(SettingsView::Tab::sources,
+                                   [](VeltoController& c) { return new SourcesPane(c); });
+    SettingsWindow::setPaneFactory(SettingsView::Tab::bangs,
+                                   [](VeltoController& c) { return new BangsPane(c); });
+    SettingsWindow::setPaneFactory(SettingsView::Tab::aliases,
+                                   [](VeltoController& c) { return new AliasesPane(c.settings()); });
 
     MenuBarMenu::Actions menuActions;
     menuActions.showSetupWindow = showSetupWindow;

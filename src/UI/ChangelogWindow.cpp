@@ -2,7 +2,7 @@
 
 #include "Platform/Platform.hpp"
 #include "UI/ChangelogView.hpp"
-#include "UI/WindowPlacement.hpp"
+#include "UI/WindowPresentation.hpp"
 
 #include <QPointer>
 #include <QVBoxLayout>
@@ -14,11 +14,6 @@ namespace {
 QPointer<QWidget>& stored() {
     static QPointer<QWidget> window;
     return window;
-}
-
-std::function<void(QWidget&, const std::string&)>& spaceCheck() {
-    static std::function<void(QWidget&, const std::string&)> check;
-    return check;
 }
 
 QWidget* build() {
@@ -33,7 +28,7 @@ QWidget* build() {
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(new ChangelogView(std::move(model)));
     window->resize(480, 440);
-    WindowPlacement::centreOnScreen(*window);
+    WindowPresentation::centre(*window);
     return window;
 }
 
@@ -44,13 +39,7 @@ void show() {
     if (!window) {
         window = build();
     }
-    platform().application().activate();
-    window->show();
-    window->raise();
-    window->activateWindow();
-    if (auto& check = spaceCheck()) {
-        check(*window, spaceName);
-    }
+    WindowPresentation::bringForward(*window, spaceName);
 }
 
 QWidget* window() {
@@ -58,7 +47,7 @@ QWidget* window() {
 }
 
 void setSpaceCheck(std::function<void(QWidget& window, const std::string& name)> check) {
-    spaceCheck() = std::move(check);
+    WindowPresentation::setSpaceCheck(std::move(check));
 }
 
 } // namespace velto::ChangelogWindow

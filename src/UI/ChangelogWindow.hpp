@@ -21,8 +21,9 @@ void show();
 // The window, or null before the first show.
 QWidget* window();
 
-// The check that pulls a window brought forward onto the active desktop, under a display name; the
-// application installs it once. Without one, showing does no such check.
+// The check that pulls a window brought forward onto the active desktop, under a display name: the one
+// every ordinary window of the program runs (see WindowPresentation). Without one, showing does no such
+// check.
 void setSpaceCheck(std::function<void(QWidget& window, const std::string& name)> check);
 
 } // namespace velto::ChangelogWindow

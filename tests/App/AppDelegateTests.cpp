@@ -123,6 +123,9 @@ TEST_F(AppDelegateTest, RegrantFlagIsReadOnceAndRemoved) {
         SimPlatform local;
         local.accessibility().setTrusted(c.trusted);
         local.userDefaults().set(AppDelegate::regrantKey, true);
+        // A grant is only reset where the system keeps privacy lists.
+        local.workspace().setApplicationPath(Permissions::settingsApplicationIdentifier,
+                                             "/System/Settings.app");
         int windows = 0;
         std::vector<Permissions::SettingsPane> cards;
         Neighbours neighbours;

@@ -7,10 +7,13 @@
 #include "E2E/SpinUntil.hpp"
 #include "UI/AppScenes.hpp"
 #include "UI/MenuBarItem.hpp"
+#include "UI/Settings/AliasesPane.hpp"
 #include "UI/Settings/AppearancePane.hpp"
+#include "UI/Settings/BangsPane.hpp"
 #include "UI/Settings/GeneralPane.hpp"
 #include "UI/Settings/SettingsWindow.hpp"
 #include "UI/Settings/ShortcutRecorderButton.hpp"
+#include "UI/Settings/SourcesPane.hpp"
 #include "UI/VeltoApp.hpp"
 
 #include <QAction>
@@ -108,9 +111,9 @@ TEST(SettingsWindowE2ETest, TheMenuOpensTheSettingsWhosePanesDriveTheLauncher) {
             << "the icon was not embedded in the tray";
         settle(500);
         {
-            // The icon in the tray, badged: this desktop has no event tap, so the listener is unhealthy.
-            EXPECT_NE(item.model().badge(), MenuBarMenu::Badge::none);
-            EXPECT_EQ(item.trayIcon()->toolTip(), "Velto — can't hear its hotkey");
+            // The icon in the tray, unbadged: the X11 listener hears its hotkey on this server.
+            EXPECT_EQ(item.model().badge(), MenuBarMenu::Badge::none);
+            EXPECT_EQ(item.trayIcon()->toolTip(), "Velto");
             const QRect around = item.trayIcon()->geometry().adjusted(-40, -4, 8, 8);
             QImage shot = QGuiApplication::primaryScreen()
                               ->grabWindow(0, around.x(), around.y(), around.width(), around.height())
@@ -148,6 +151,19 @@ TEST(SettingsWindowE2ETest, TheMenuOpensTheSettingsWhosePanesDriveTheLauncher) {
                 << info.label;
             EXPECT_TRUE(spinUntil([&] { return view->pane(info.tab)->isVisible(); }, 2000)) << info.label;
         }
+        // The list panes, each in its own tab of the window.
+        view->showTab(SettingsView::Tab::sources);
+        EXPECT_NE(dynamic_cast<SourcesPane*>(view->pane(SettingsView::Tab::sources)), nullptr);
+        settle();
+        saveWindow(window, "settings-sources.png");
+        view->showTab(SettingsView::Tab::bangs);
+        EXPECT_NE(dynamic_cast<BangsPane*>(view->pane(SettingsView::Tab::bangs)), nullptr);
+        settle();
+        saveWindow(window, "settings-bangs.png");
+        view->showTab(SettingsView::Tab::aliases);
+        EXPECT_NE(dynamic_cast<AliasesPane*>(view->pane(SettingsView::Tab::aliases)), nullptr);
+        settle();
+        saveWindow(window, "settings-aliases.png");
 
         // The font size, moved with the keyboard on the Appearance pane's slider.
         view->showTab(SettingsView::Tab::appearance);

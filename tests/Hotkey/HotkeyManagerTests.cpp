@@ -76,6 +76,7 @@ TEST(PermissionsTest, PanesOpenTheirPrivacySettings) {
     SimPlatform sim;
     EXPECT_EQ(Permissions::rawValue(Permissions::SettingsPane::accessibility), "Privacy_Accessibility");
     EXPECT_EQ(Permissions::rawValue(Permissions::SettingsPane::inputMonitoring), "Privacy_ListenEvent");
+    sim.workspace().setApplicationPath(Permissions::settingsApplicationIdentifier, "/System/Settings.app");
     Permissions::openSettings(Permissions::SettingsPane::inputMonitoring);
     EXPECT_EQ(sim.workspace().openedURLs,
               (std::vector<std::string>{

@@ -1,7 +1,7 @@
 #include "UI/Settings/SettingsWindow.hpp"
 
 #include "Platform/Platform.hpp"
-#include "UI/WindowPlacement.hpp"
+#include "UI/WindowPresentation.hpp"
 
 #include <QPointer>
 #include <QVBoxLayout>
@@ -47,7 +47,7 @@ QWidget* build(VeltoController& controller) {
                      [window, view](int index) { window->setWindowTitle(view->tabText(index)); });
     state().view = view;
     window->resize(SettingsView::contentWidth, SettingsView::contentMinimumHeight);
-    WindowPlacement::centreOnScreen(*window);
+    WindowPresentation::centre(*window);
     return window;
 }
 
