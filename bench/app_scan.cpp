@@ -1,6 +1,7 @@
 // How long one application scan takes over a generated tree of 2,000 application bundles with real
 // property lists (half XML, half binary, each with the keys a real bundle carries), spread over three search
-// folders and their plain subfolders, next to folders the walk must not enter.
+// folders and their plain subfolders, next to folders the walk must not enter: on one thread reading every
+// bundle, and as the indexer scans (on the runner's threads, a rescan reading only changed bundles).
 
 #include "Index/AppIndexer.hpp"
 #include "Platform/Sim/SimPlatform.hpp"
@@ -143,11 +144,50 @@ void BM_ScanSynchronously(benchmark::State& state) {
 }
 BENCHMARK(BM_ScanSynchronously)->Unit(benchmark::kMillisecond);
 
-// The whole rescan as the controller sees it: the background walk and the items built on the main thread.
+// As many threads as the Linux platform's userInitiated runner has.
+constexpr int runnerThreads = 8;
+
+// One scan as the controller sees it: the walk and the reads on the runner's threads, the items completed on
+// the main thread.
+void scan(Fixture& fixture, AppIndexer& indexer, benchmark::State& state) {
+    indexer.rescan();
+    fixture.sim.simRunner(RunnerKind::userInitiated).runAllConcurrently(runnerThreads);
+    fixture.sim.runUntilIdle();
+    if (indexer.items().size() != bundleCount) {
+        state.SkipWithError("the scan did not list every bundle");
+    }
+}
+
+// The first scan of an indexer: every bundle read.
+void BM_FirstScan(benchmark::State& state) {
+    Fixture fixture;
+    for (auto _ : state) {
+        AppIndexer indexer;
+        indexer.configure(fixture.folders);
+        scan(fixture, indexer, state);
+    }
+}
+BENCHMARK(BM_FirstScan)->Unit(benchmark::kMillisecond);
+
+// Every later scan while no bundle changed.
 void BM_Rescan(benchmark::State& state) {
     Fixture fixture;
     AppIndexer indexer;
     indexer.configure(fixture.folders);
+    scan(fixture, indexer, state);
+    for (auto _ : state) {
+        scan(fixture, indexer, state);
+    }
+}
+BENCHMARK(BM_Rescan)->Unit(benchmark::kMillisecond);
+
+// The same on one thread: what skipping the unchanged bundles alone saves.
+void BM_RescanOneThread(benchmark::State& state) {
+    Fixture fixture;
+    AppIndexer indexer;
+    indexer.configure(fixture.folders);
+    indexer.rescan();
+    fixture.sim.runUntilIdle();
     for (auto _ : state) {
         indexer.rescan();
         fixture.sim.runUntilIdle();
@@ -157,6 +197,6 @@ void BM_Rescan(benchmark::State& state) {
         }
     }
 }
-BENCHMARK(BM_Rescan)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RescanOneThread)->Unit(benchmark::kMillisecond);
 
 } // namespace
