@@ -149,9 +149,9 @@ constexpr int runnerThreads = 8;
 
 // One scan as the controller sees it: the walk and the reads on the runner's threads, the items completed on
 // the main thread.
-void scan(Fixture& fixture, AppIndexer& indexer, benchmark::State& state) {
+void scan(Fixture& fixture, AppIndexer& indexer, benchmark::State& state, int threads = runnerThreads) {
     indexer.rescan();
-    fixture.sim.simRunner(RunnerKind::userInitiated).runAllConcurrently(runnerThreads);
+    fixture.sim.simRunner(RunnerKind::userInitiated).runAllConcurrently(threads);
     fixture.sim.runUntilIdle();
     if (indexer.items().size() != bundleCount) {
         state.SkipWithError("the scan did not list every bundle");
@@ -169,34 +169,18 @@ void BM_FirstScan(benchmark::State& state) {
 }
 BENCHMARK(BM_FirstScan)->Unit(benchmark::kMillisecond);
 
-// Every later scan while no bundle changed.
+// Every later scan while no bundle changed, on the runner's threads and on one (what skipping the unchanged
+// bundles alone saves).
 void BM_Rescan(benchmark::State& state) {
     Fixture fixture;
     AppIndexer indexer;
     indexer.configure(fixture.folders);
-    scan(fixture, indexer, state);
+    const auto threads = static_cast<int>(state.range(0));
+    scan(fixture, indexer, state, threads);
     for (auto _ : state) {
-        scan(fixture, indexer, state);
+        scan(fixture, indexer, state, threads);
     }
 }
-BENCHMARK(BM_Rescan)->Unit(benchmark::kMillisecond);
-
-// The same on one thread: what skipping the unchanged bundles alone saves.
-void BM_RescanOneThread(benchmark::State& state) {
-    Fixture fixture;
-    AppIndexer indexer;
-    indexer.configure(fixture.folders);
-    indexer.rescan();
-    fixture.sim.runUntilIdle();
-    for (auto _ : state) {
-        indexer.rescan();
-        fixture.sim.runUntilIdle();
-        if (indexer.items().size() != bundleCount) {
-            state.SkipWithError("the rescan did not list every bundle");
-            break;
-        }
-    }
-}
-BENCHMARK(BM_RescanOneThread)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Rescan)->ArgName("threads")->Arg(runnerThreads)->Arg(1)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -80,23 +80,28 @@ struct Candidates {
     void add(const std::string& path) { list.push_back({path, PathText::standardized(path), false}); }
 };
 
-void walk(const std::string& folder, int depth, int maximumDepth, Candidates& found) {
-    if (depth > maximumDepth) {
-        return;
-    }
-    auto entries = platform().fileSystem().listDirectory(folder);
-    if (!entries) {
-        return;
-    }
-    for (const auto& entry : *entries) {
+void walk(const std::string& folder, int depth, Candidates& found);
+
+// A folder's bundles, and those of its plain subfolders, which are subfolderDepth below a search folder.
+void addEntries(const std::vector<DirectoryEntry>& entries, int subfolderDepth, Candidates& found) {
+    for (const auto& entry : entries) {
         if (isHidden(entry)) {
             continue;
         }
         if (isCandidate(entry)) {
             found.add(entry.path);
         } else if (isPlainFolder(entry)) {
-            walk(entry.path, depth + 1, maximumDepth, found);
+            walk(entry.path, subfolderDepth, found);
         }
+    }
+}
+
+void walk(const std::string& folder, int depth, Candidates& found) {
+    if (depth > AppIndexer::maximumDepth) {
+        return;
+    }
+    if (auto entries = platform().fileSystem().listDirectory(folder)) {
+        addEntries(*entries, depth + 1, found);
     }
 }
 
@@ -115,16 +120,7 @@ Candidates gather(const std::vector<std::string>& directories) {
             }
             continue;
         }
-        for (const auto& entry : *entries) {
-            if (isHidden(entry)) {
-                continue;
-            }
-            if (isCandidate(entry)) {
-                found.add(entry.path);
-            } else if (isPlainFolder(entry)) {
-                walk(entry.path, AppIndexer::startDepth, AppIndexer::maximumDepth, found);
-            }
-        }
+        addEntries(*entries, AppIndexer::startDepth, found);
     }
     found.add(AppIndexer::finderPath);
     for (const auto& path : p.bundles().platformApplicationPaths()) {
