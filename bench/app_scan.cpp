@@ -1,6 +1,7 @@
 // How long one application scan takes over a generated tree of 2,000 application bundles with real
 // property lists (half XML, half binary, each with the keys a real bundle carries), spread over three search
-// folders and their plain subfolders, next to folders the walk must not enter.
+// folders and their plain subfolders, next to folders the walk must not enter: on one thread reading every
+// bundle, and as the indexer scans (on the runner's threads, a rescan reading only changed bundles).
 
 #include "Index/AppIndexer.hpp"
 #include "Platform/Sim/SimPlatform.hpp"
@@ -143,20 +144,43 @@ void BM_ScanSynchronously(benchmark::State& state) {
 }
 BENCHMARK(BM_ScanSynchronously)->Unit(benchmark::kMillisecond);
 
-// The whole rescan as the controller sees it: the background walk and the items built on the main thread.
+// As many threads as the Linux platform's userInitiated runner has.
+constexpr int runnerThreads = 8;
+
+// One scan as the controller sees it: the walk and the reads on the runner's threads, the items completed on
+// the main thread.
+void scan(Fixture& fixture, AppIndexer& indexer, benchmark::State& state, int threads = runnerThreads) {
+    indexer.rescan();
+    fixture.sim.simRunner(RunnerKind::userInitiated).runAllConcurrently(threads);
+    fixture.sim.runUntilIdle();
+    if (indexer.items().size() != bundleCount) {
+        state.SkipWithError("the scan did not list every bundle");
+    }
+}
+
+// The first scan of an indexer: every bundle read.
+void BM_FirstScan(benchmark::State& state) {
+    Fixture fixture;
+    for (auto _ : state) {
+        AppIndexer indexer;
+        indexer.configure(fixture.folders);
+        scan(fixture, indexer, state);
+    }
+}
+BENCHMARK(BM_FirstScan)->Unit(benchmark::kMillisecond);
+
+// Every later scan while no bundle changed, on the runner's threads and on one (what skipping the unchanged
+// bundles alone saves).
 void BM_Rescan(benchmark::State& state) {
     Fixture fixture;
     AppIndexer indexer;
     indexer.configure(fixture.folders);
+    const auto threads = static_cast<int>(state.range(0));
+    scan(fixture, indexer, state, threads);
     for (auto _ : state) {
-        indexer.rescan();
-        fixture.sim.runUntilIdle();
-        if (indexer.items().size() != bundleCount) {
-            state.SkipWithError("the rescan did not list every bundle");
-            break;
-        }
+        scan(fixture, indexer, state, threads);
     }
 }
-BENCHMARK(BM_Rescan)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Rescan)->ArgName("threads")->Arg(runnerThreads)->Arg(1)->Unit(benchmark::kMillisecond);
 
 } // namespace

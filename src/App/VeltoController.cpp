@@ -251,8 +251,8 @@ void VeltoController::refresh() {
         static const std::vector<ScriptCommand> noScripts;
         const auto& commands = settings_->includesScripts() ? scripts_->commands().get() : noScripts;
         auto quickActions = QuickActions::items(text, *settings_, commands);
-        const auto& items = catalogue();
-        results_.set(SearchEngine::results(text, items, prepared_, quickActions, *usage_,
+        updateCatalogue();
+        results_.set(SearchEngine::results(text, catalogueView(), prepared_, quickActions, *usage_,
                                            static_cast<int>(settings_->resultCount())));
     }
     const auto count = static_cast<int>(results_.get().size());
@@ -332,8 +332,8 @@ void VeltoController::buildSections() {
 }
 
 void VeltoController::updateCatalogue() {
-    // The catalogue up to the first section that changed (in content or in being listed) stays as it is.
-    std::optional<std::size_t> firstChanged;
+    // Only the sections that changed (in content or in being listed) are made and prepared again.
+    bool anyChanged = false;
     for (std::size_t index = 0; index < sections_.size(); ++index) {
         auto& section = sections_[index];
         const bool included = !section.includedBy || ((*settings_).*section.includedBy)();
@@ -352,41 +352,41 @@ void VeltoController::updateCatalogue() {
             section.built = true;
             changed = true;
         }
-        if (changed && !firstChanged) {
-            firstChanged = index;
-        }
+        anyChanged = anyChanged || changed;
     }
-    if (!firstChanged) {
+    if (!anyChanged) {
         return;
     }
-    std::size_t at = 0;
+    catalogueCopied_ = false;
     prepared_ = {};
-    for (std::size_t index = 0; index < sections_.size(); ++index) {
-        const auto& section = sections_[index];
-        if (!section.included) {
-            continue;
-        }
-        prepared_.append(section.prepared);
-        if (index < *firstChanged) {
-            at += section.items().size();
-            continue;
-        }
-        // Assigned over the old items where there are some: their texts' storage is reused.
-        for (const auto& item : section.items()) {
-            if (at < catalogue_.size()) {
-                catalogue_[at] = item;
-            } else {
-                catalogue_.push_back(item);
-            }
-            ++at;
+    for (const auto& section : sections_) {
+        if (section.included) {
+            prepared_.append(section.prepared);
         }
     }
-    catalogue_.erase(catalogue_.begin() + static_cast<std::ptrdiff_t>(at), catalogue_.end());
+}
+
+SearchEngine::CatalogueView VeltoController::catalogueView() const {
+    SearchEngine::CatalogueView view;
+    for (const auto& section : sections_) {
+        if (section.included) {
+            view.append(section.items());
+        }
+    }
+    return view;
 }
 
 const std::vector<LaunchItem>& VeltoController::catalogue() {
     VELTO_CHECK_SEQUENCE(sequence_);
     updateCatalogue();
+    if (!catalogueCopied_) {
+        catalogue_.clear();
+        const auto view = catalogueView();
+        for (const auto& part : view.parts()) {
+            catalogue_.insert(catalogue_.end(), part.begin(), part.end());
+        }
+        catalogueCopied_ = true;
+    }
     return catalogue_;
 }
 

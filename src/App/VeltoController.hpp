@@ -97,8 +97,8 @@ public:
 
     // --- Routing -------------------------------------------------------------------------------------
     void refresh();
-    // The items the query is ranked against, in catalogue order: a view kept between keystrokes and
-    // brought up to date here when one of its inputs has changed since.
+    // The items the query is ranked against, in catalogue order, as one list: a copy made when asked after
+    // one of its inputs changed (the ranking reads the sections' lists in place).
     const std::vector<LaunchItem>& catalogue();
     std::set<std::string> prunableIDs();
 
@@ -150,6 +150,8 @@ private:
     std::vector<LaunchItem> ownCommands(bool live);
     void buildSections();
     void updateCatalogue();
+    // The included sections' items in catalogue order, read in place; up to date after updateCatalogue.
+    SearchEngine::CatalogueView catalogueView() const;
     void pruneUsage();
 
     // One part of the catalogue: where its items come from, the switch that lists it, the scanned source
@@ -191,6 +193,7 @@ private:
     std::unique_ptr<CommandTabSwitcher> commandTab_;
     std::vector<Section> sections_;
     std::vector<LaunchItem> catalogue_;
+    bool catalogueCopied_ = false; // catalogue_ holds the sections' present items
     SearchEngine::PreparedCatalogue prepared_;
 
     Observable<std::vector<RunningApp>> switcherApps_;

@@ -7,7 +7,10 @@
 #include "Platform/Platform.hpp"
 
 #include <algorithm>
+#include <atomic>
 #include <map>
+#include <memory>
+#include <unordered_set>
 
 namespace velto {
 
@@ -47,19 +50,6 @@ const PropertyValue* value(const PropertyDictionary& dictionary, const char* key
     return it == dictionary.end() ? nullptr : &it->second;
 }
 
-// Keyed by the standardized path: the first bundle seen for a path wins, and no path is read twice.
-using Found = std::map<std::string, AppIndexer::Discovered>;
-
-void consider(const std::string& path, Found& found) {
-    auto key = PathText::standardized(path);
-    if (found.count(key)) {
-        return;
-    }
-    if (auto discovered = AppIndexer::describe(path)) {
-        found.emplace(std::move(key), std::move(*discovered));
-    }
-}
-
 // A plain folder: a real directory (not a link to one) whose name has no extension. Bundles and folders such
 // as "Tools 2.0" are never entered.
 bool isPlainFolder(const DirectoryEntry& entry) {
@@ -75,25 +65,194 @@ bool isHidden(const DirectoryEntry& entry) {
     return !entry.name.empty() && entry.name.front() == '.';
 }
 
-void walk(const std::string& folder, int depth, int maximumDepth, Found& found) {
-    if (depth > maximumDepth) {
-        return;
-    }
-    auto entries = platform().fileSystem().listDirectory(folder);
-    if (!entries) {
-        return;
-    }
-    for (const auto& entry : *entries) {
+// A path that may be an application, in the order found. Of the candidates with the same standardized path
+// the first that is an application wins; the first of them is always read.
+struct Candidate {
+    std::string path;
+    std::string key; // the standardized path
+    bool firstOfKey = false;
+};
+
+struct Candidates {
+    std::vector<Candidate> list;
+    bool succeeded = true;
+
+    void add(const std::string& path) { list.push_back({path, PathText::standardized(path), false}); }
+};
+
+void walk(const std::string& folder, int depth, Candidates& found);
+
+// A folder's bundles, and those of its plain subfolders, which are subfolderDepth below a search folder.
+void addEntries(const std::vector<DirectoryEntry>& entries, int subfolderDepth, Candidates& found) {
+    for (const auto& entry : entries) {
         if (isHidden(entry)) {
             continue;
         }
         if (isCandidate(entry)) {
-            consider(entry.path, found);
+            found.add(entry.path);
         } else if (isPlainFolder(entry)) {
-            walk(entry.path, depth + 1, maximumDepth, found);
+            walk(entry.path, subfolderDepth, found);
         }
     }
 }
+
+void walk(const std::string& folder, int depth, Candidates& found) {
+    if (depth > AppIndexer::maximumDepth) {
+        return;
+    }
+    if (auto entries = platform().fileSystem().listDirectory(folder)) {
+        addEntries(*entries, depth + 1, found);
+    }
+}
+
+// Lists the folders, then Finder, then the platform's other applications.
+Candidates gather(const std::vector<std::string>& directories) {
+    auto& p = platform();
+    auto& fileSystem = p.fileSystem();
+    Candidates found;
+    for (const auto& directory : directories) {
+        auto entries = fileSystem.listDirectory(directory);
+        if (!entries) {
+            // A folder that is not there holds no applications; one that is there but cannot be read hides
+            // the applications it holds.
+            if (fileSystem.exists(directory)) {
+                found.succeeded = false;
+            }
+            continue;
+        }
+        addEntries(*entries, AppIndexer::startDepth, found);
+    }
+    found.add(AppIndexer::finderPath);
+    for (const auto& path : p.bundles().platformApplicationPaths()) {
+        found.add(path);
+    }
+    std::unordered_set<std::string_view> keys;
+    for (auto& candidate : found.list) {
+        candidate.firstOfKey = keys.insert(candidate.key).second;
+    }
+    return found;
+}
+
+// What one candidate gave: the stamp of its dictionary where it has one, and the application it is.
+struct Read {
+    std::optional<Bundles::Stamp> stamp;
+    std::optional<AppIndexer::Discovered> discovered;
+};
+
+// The stamp is taken before the dictionary is read: a change in between is seen by the next scan.
+Read read(const std::string& path, const AppIndexer::Memory& previous) {
+    Read result;
+    result.stamp = platform().bundles().infoDictionaryStamp(path);
+    if (result.stamp) {
+        if (auto it = previous.find(path); it != previous.end() && it->second.stamp == *result.stamp) {
+            result.discovered = it->second.discovered;
+            return result;
+        }
+    }
+    result.discovered = AppIndexer::describe(path);
+    return result;
+}
+
+// The applications in the candidates' order (reads[i] is what the first candidate of its key gave), one per
+// standardized path, then sorted by name; and what is to be remembered of them.
+AppIndexer::ScanResult merge(Candidates& found, std::vector<Read>& reads, AppIndexer::Memory* memory) {
+    std::map<std::string, AppIndexer::Discovered> byKey;
+    for (std::size_t i = 0; i < found.list.size(); ++i) {
+        auto& candidate = found.list[i];
+        if (candidate.firstOfKey && reads[i].stamp && memory) {
+            (*memory)[candidate.path] = {*reads[i].stamp, reads[i].discovered};
+        }
+        if (byKey.count(candidate.key)) {
+            continue;
+        }
+        // A later copy of a path whose earlier copies were no application is read here, as it comes.
+        auto discovered =
+            candidate.firstOfKey ? std::move(reads[i].discovered) : AppIndexer::describe(candidate.path);
+        if (discovered) {
+            byKey.emplace(std::move(candidate.key), std::move(*discovered));
+        }
+    }
+    AppIndexer::ScanResult result;
+    result.succeeded = found.succeeded;
+    result.applications.reserve(byKey.size());
+    for (auto& [key, discovered] : byKey) {
+        result.applications.push_back(std::move(discovered));
+    }
+    auto locale = platform().locale().current().localeIdentifier;
+    std::stable_sort(result.applications.begin(), result.applications.end(),
+                     [&locale](const AppIndexer::Discovered& a, const AppIndexer::Discovered& b) {
+                         return Text::localizedCaseInsensitiveLess(a.name, b.name, locale);
+                     });
+    return result;
+}
+
+// One scan on the runner: the folders are listed by one task, the bundles read by it and by helpers posted
+// to the same runner, each taking the next unread candidate; whoever reads the last one merges and replies.
+// No task waits for another, so a runner with few threads (or one) still gets through.
+class ScanJob : public std::enable_shared_from_this<ScanJob> {
+public:
+    using Reply = std::function<void(AppIndexer::Delivery)>;
+    ScanJob(std::vector<std::string> directories, AppIndexer::Memory previous, Reply reply)
+        : directories_(std::move(directories)), previous_(std::move(previous)), reply_(std::move(reply)) {}
+
+    void start(TaskRunner& runner, Executor& mainThread) {
+        runner.postTask(
+            [self = shared_from_this(), &runner, &mainThread] { self->list(runner, mainThread); });
+    }
+
+private:
+    // Fewer candidates than this each are read by the listing task alone: helpers cost more than they save.
+    static constexpr std::size_t candidatesPerHelper = 64;
+    static constexpr std::size_t maximumHelpers = 7;
+
+    void list(TaskRunner& runner, Executor& mainThread) {
+        found_ = gather(directories_);
+        reads_.resize(found_.list.size());
+        if (found_.list.empty()) {
+            finish(mainThread);
+            return;
+        }
+        const std::size_t helpers = std::min(maximumHelpers, found_.list.size() / candidatesPerHelper);
+        for (std::size_t i = 0; i < helpers; ++i) {
+            runner.postTask([self = shared_from_this(), &mainThread] { self->readSome(mainThread); });
+        }
+        readSome(mainThread);
+    }
+
+    void readSome(Executor& mainThread) {
+        const std::size_t count = found_.list.size();
+        for (std::size_t i = next_.fetch_add(1); i < count; i = next_.fetch_add(1)) {
+            if (found_.list[i].firstOfKey) {
+                reads_[i] = read(found_.list[i].path, previous_);
+            }
+            // Every read happens before the last one is counted, so the counting thread sees them all.
+            if (done_.fetch_add(1, std::memory_order_acq_rel) + 1 == count) {
+                finish(mainThread);
+            }
+        }
+    }
+
+    void finish(Executor& mainThread) {
+        // What the ranking reads of each item is made and prepared here, off the main thread, so the first
+        // keystroke after the scan prepares nothing.
+        auto delivery = std::make_shared<AppIndexer::Delivery>();
+        delivery->result = merge(found_, reads_, &delivery->memory);
+        delivery->items.reserve(delivery->result.applications.size());
+        for (const auto& application : delivery->result.applications) {
+            delivery->items.push_back(AppIndexer::rankedFields(application));
+        }
+        delivery->prepared = SearchEngine::PreparedCatalogue(delivery->items);
+        mainThread.post([reply = std::move(reply_), delivery]() mutable { reply(std::move(*delivery)); });
+    }
+
+    const std::vector<std::string> directories_;
+    const AppIndexer::Memory previous_;
+    Reply reply_;
+    Candidates found_;
+    std::vector<Read> reads_;
+    std::atomic<std::size_t> next_{0};
+    std::atomic<std::size_t> done_{0};
+};
 
 } // namespace
 
@@ -157,19 +316,8 @@ void AppIndexer::scheduleRescan() {
 void AppIndexer::performScan(ScanSerializer::Done done) {
     isScanning_.set(true);
     auto& p = platform();
-    postTaskAndReply(
-        p.runner(RunnerKind::userInitiated), p.executor(),
-        [directories = directories_] {
-            // What the ranking reads of each item is made and prepared here, off the main thread, so the
-            // first keystroke after the scan prepares nothing.
-            Delivery delivery{scanSynchronously(directories), {}, {}};
-            delivery.items.reserve(delivery.result.applications.size());
-            for (const auto& application : delivery.result.applications) {
-                delivery.items.push_back(rankedFields(application));
-            }
-            delivery.prepared = SearchEngine::PreparedCatalogue(delivery.items);
-            return delivery;
-        },
+    auto job = std::make_shared<ScanJob>(
+        directories_, std::move(memory_),
         [weak = weakFactory_.getWeakPtr(), done = std::move(done)](Delivery delivery) {
             auto* self = weak.get();
             if (!self) {
@@ -180,53 +328,24 @@ void AppIndexer::performScan(ScanSerializer::Done done) {
                 complete(delivery.items[i], result.applications[i]);
             }
             self->lastScanSucceeded_ = result.succeeded;
+            self->memory_ = std::move(delivery.memory);
             self->items_.set(std::move(delivery.items), std::move(delivery.prepared));
             self->isScanning_.set(false);
             done();
         });
+    memory_.clear();
+    job->start(p.runner(RunnerKind::userInitiated), p.executor());
 }
 
 AppIndexer::ScanResult AppIndexer::scanSynchronously(const std::vector<std::string>& directories) {
-    auto& p = platform();
-    auto& fileSystem = p.fileSystem();
-    ScanResult result;
-    Found found;
-    for (const auto& directory : directories) {
-        auto entries = fileSystem.listDirectory(directory);
-        if (!entries) {
-            // A folder that is not there holds no applications; one that is there but cannot be read hides
-            // the applications it holds.
-            if (fileSystem.exists(directory)) {
-                result.succeeded = false;
-            }
-            continue;
-        }
-        for (const auto& entry : *entries) {
-            if (isHidden(entry)) {
-                continue;
-            }
-            if (isCandidate(entry)) {
-                consider(entry.path, found);
-            } else if (isPlainFolder(entry)) {
-                walk(entry.path, startDepth, maximumDepth, found);
-            }
+    auto found = gather(directories);
+    std::vector<Read> reads(found.list.size());
+    for (std::size_t i = 0; i < found.list.size(); ++i) {
+        if (found.list[i].firstOfKey) {
+            reads[i].discovered = describe(found.list[i].path);
         }
     }
-    consider(finderPath, found);
-    for (const auto& path : p.bundles().platformApplicationPaths()) {
-        consider(path, found);
-    }
-
-    result.applications.reserve(found.size());
-    for (auto& [key, discovered] : found) {
-        result.applications.push_back(std::move(discovered));
-    }
-    auto locale = p.locale().current().localeIdentifier;
-    std::stable_sort(result.applications.begin(), result.applications.end(),
-                     [&locale](const Discovered& a, const Discovered& b) {
-                         return Text::localizedCaseInsensitiveLess(a.name, b.name, locale);
-                     });
-    return result;
+    return merge(found, reads, nullptr);
 }
 
 std::optional<AppIndexer::Discovered> AppIndexer::describe(const std::string& path) {

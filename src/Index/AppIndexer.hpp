@@ -17,6 +17,7 @@
 #include "Index/ItemSource.hpp"
 #include "Index/ScanSerializer.hpp"
 #include "Model/LaunchItem.hpp"
+#include "Platform/Bundles.hpp"
 #include "Platform/DirectoryWatcher.hpp"
 
 #include <functional>
@@ -24,6 +25,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace velto {
@@ -79,6 +81,13 @@ public:
     // --- The scan's steps, usable without an instance (any thread) ---------------------------------
     // Lists the folders, then Finder, then the platform's other applications; sorted by name.
     static ScanResult scanSynchronously(const std::vector<std::string>& directories);
+    // What a scan made of each bundle whose information dictionary has a stamp, by the path as listed: the
+    // next scan reads again only the bundles whose stamp changed.
+    struct Remembered {
+        Bundles::Stamp stamp;
+        std::optional<Discovered> discovered;
+    };
+    using Memory = std::unordered_map<std::string, Remembered>;
     // Reads one bundle; none when it is no bundle or is no application to list.
     static std::optional<Discovered> describe(const std::string& path);
     // A Boolean-like value of an information dictionary.
@@ -98,6 +107,7 @@ public:
         ScanResult result;
         std::vector<LaunchItem> items;
         SearchEngine::PreparedCatalogue prepared;
+        Memory memory;
     };
 
 private:
@@ -114,6 +124,7 @@ private:
     Debouncer debounce_{debounceDelay};
     ScanSerializer scans_;
     bool lastScanSucceeded_ = false;
+    Memory memory_; // handed to each scan and back, so only the one scan running holds it
     SequenceChecker sequence_;
     WeakPtrFactory<AppIndexer> weakFactory_{this};
 };

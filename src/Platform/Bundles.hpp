@@ -3,6 +3,8 @@
 
 #include "Base/PropertyValue.hpp"
 
+#include <chrono>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -15,6 +17,16 @@ public:
     // The information dictionary of the bundle at this path (a ".app" folder's Contents/Info.plist, binary
     // or XML; on Linux also a desktop entry, presented with the same keys); none when unreadable.
     virtual std::optional<PropertyDictionary> infoDictionary(const std::string& bundlePath) const = 0;
+    // The state of the one file an information dictionary is read from: while it is unchanged, so is the
+    // dictionary, and a scan may keep what it made of it before.
+    struct Stamp {
+        std::chrono::system_clock::time_point modified{};
+        std::uint64_t size = 0;
+        bool operator==(const Stamp&) const = default;
+    };
+    // None when there is no such file, or the dictionary depends on more than its bytes: it is then read
+    // on every scan.
+    virtual std::optional<Stamp> infoDictionaryStamp(const std::string&) const { return std::nullopt; }
     // The localized strings of the bundle's information dictionary in the language that suits the user best
     // (its InfoPlist.strings); only the keys that are localized. None when the bundle has no readable one.
     virtual std::optional<PropertyDictionary>

@@ -144,7 +144,7 @@ struct CatalogueCache {
 
 constexpr std::size_t keptCatalogues = 4;
 
-CatalogueCache& cacheFor(const std::vector<LaunchItem>& catalogue) {
+CatalogueCache& cacheFor(const CatalogueView& catalogue) {
     thread_local std::array<CatalogueCache, keptCatalogues> caches;
     thread_local std::uint64_t uses = 0;
     ++uses;
@@ -179,21 +179,29 @@ CatalogueCache& cacheFor(const std::vector<LaunchItem>& catalogue) {
     return *oldest;
 }
 
+// One item's prepared form, made again unless it was made from the item's present texts.
+void checkPrepared(CatalogueCache& cache, PreparedCatalogue::Part& part, std::size_t i,
+                   const LaunchItem& item) {
+    if (cache.ready[i] && cache.titles[i] == item.title && cache.keywords[i] == item.keywords &&
+        cache.ids[i] == item.id) {
+        return;
+    }
+    cache.ids[i] = item.id;
+    cache.titles[i] = item.title;
+    cache.keywords[i] = item.keywords;
+    prepareItem(item, part.items[i], part.summaries[i]);
+    cache.ready[i] = true;
+}
+
 // The catalogue's prepared form, every item checked against the texts it was prepared from.
-PreparedCatalogue checkedPreparedForm(const std::vector<LaunchItem>& catalogue) {
+PreparedCatalogue checkedPreparedForm(const CatalogueView& catalogue) {
     CatalogueCache& cache = cacheFor(catalogue);
     PreparedCatalogue::Part& part = *cache.part;
-    for (std::size_t i = 0; i < catalogue.size(); ++i) {
-        const LaunchItem& item = catalogue[i];
-        if (cache.ready[i] && cache.titles[i] == item.title && cache.keywords[i] == item.keywords &&
-            cache.ids[i] == item.id) {
-            continue;
+    std::size_t i = 0;
+    for (const auto& list : catalogue.parts()) {
+        for (const LaunchItem& item : list) {
+            checkPrepared(cache, part, i++, item);
         }
-        cache.ids[i] = item.id;
-        cache.titles[i] = item.title;
-        cache.keywords[i] = item.keywords;
-        prepareItem(item, part.items[i], part.summaries[i]);
-        cache.ready[i] = true;
     }
     return PreparedCatalogueAccess::wrapping(cache.part);
 }
@@ -287,7 +295,7 @@ bool sameRanking(const Hit& a, const Hit& b) {
 
 class Ordering {
 public:
-    explicit Ordering(const std::vector<LaunchItem>& catalogue) : catalogue_(catalogue) {}
+    explicit Ordering(const CatalogueView& catalogue) : catalogue_(catalogue) {}
 
     // Equal scores and ranks: titles in the user's locale, ignoring case, then catalogue order.
     bool tieBefore(const Hit& a, const Hit& b) {
@@ -357,7 +365,7 @@ private:
         return *locale_;
     }
 
-    const std::vector<LaunchItem>& catalogue_;
+    const CatalogueView& catalogue_;
     std::optional<std::string> locale_;
 };
 
@@ -371,16 +379,20 @@ Buffers& buffers() {
     return b;
 }
 
-std::vector<SearchResult> recentlyUsed(const std::vector<LaunchItem>& catalogue, const UsageStore& usage,
+std::vector<SearchResult> recentlyUsed(const CatalogueView& catalogue, const UsageStore& usage,
                                        std::size_t limit) {
     if (limit == 0 || usage.records().empty()) {
         return {};
     }
     std::vector<Hit> hits;
-    for (std::size_t i = 0; i < catalogue.size(); ++i) {
-        const double boost = finiteOrZero(usage.boost(catalogue[i].id, ""));
-        if (boost > 0) {
-            hits.push_back(Hit{boost, 0, static_cast<std::uint32_t>(i), false});
+    std::uint32_t i = 0;
+    for (const auto& list : catalogue.parts()) {
+        for (const LaunchItem& item : list) {
+            const double boost = finiteOrZero(usage.boost(item.id, ""));
+            if (boost > 0) {
+                hits.push_back(Hit{boost, 0, i, false});
+            }
+            ++i;
         }
     }
     const std::size_t count = std::min(limit, hits.size());
@@ -510,7 +522,7 @@ private:
     std::vector<double> totals_;
 };
 
-std::vector<SearchResult> rank(std::string_view query, const std::vector<LaunchItem>& catalogue,
+std::vector<SearchResult> rank(std::string_view query, const CatalogueView& catalogue,
                                const PreparedCatalogue* prepared, const std::vector<LaunchItem>& quickActions,
                                const UsageStore& usage, int limit) {
     const std::size_t cut = limit > 0 ? static_cast<std::size_t>(limit) : 0;
@@ -611,13 +623,13 @@ std::vector<SearchResult> rank(std::string_view query, const std::vector<LaunchI
 
 } // namespace
 
-std::vector<SearchResult> results(std::string_view query, const std::vector<LaunchItem>& catalogue,
+std::vector<SearchResult> results(std::string_view query, const CatalogueView& catalogue,
                                   const std::vector<LaunchItem>& quickActions, const UsageStore& usage,
                                   int limit) {
     return rank(query, catalogue, nullptr, quickActions, usage, limit);
 }
 
-std::vector<SearchResult> results(std::string_view query, const std::vector<LaunchItem>& catalogue,
+std::vector<SearchResult> results(std::string_view query, const CatalogueView& catalogue,
                                   const PreparedCatalogue& prepared,
                                   const std::vector<LaunchItem>& quickActions, const UsageStore& usage,
                                   int limit) {

@@ -16,6 +16,7 @@
 //   matched against stale text). That check reads every title and keyword on every keystroke.
 
 #include "Model/LaunchItem.hpp"
+#include "Search/CatalogueView.hpp"
 #include "Search/UsageStore.hpp"
 
 #include <cstddef>
@@ -60,10 +61,10 @@ private:
     std::size_t size_ = 0;
 };
 
-// query: as typed; catalogue: in catalogue order; quickActions: this query's answers in the order they
-// were built; limit: the most catalogue rows (a negative limit counts as 0). Quick actions come on top of
-// the limit.
-std::vector<SearchResult> results(std::string_view query, const std::vector<LaunchItem>& catalogue,
+// query: as typed; catalogue: in catalogue order (one list, or the lists it is kept in); quickActions: this
+// query's answers in the order they were built; limit: the most catalogue rows (a negative limit counts as
+// 0). Quick actions come on top of the limit.
+std::vector<SearchResult> results(std::string_view query, const CatalogueView& catalogue,
                                   const std::vector<LaunchItem>& quickActions, const UsageStore& usage,
                                   int limit);
 
@@ -71,7 +72,7 @@ std::vector<SearchResult> results(std::string_view query, const std::vector<Laun
 // from them or from items of the same ids, titles and keywords. Keep it beside the catalogue and replace it
 // when the catalogue changes; a prepared form of another size than the catalogue is taken as stale and
 // the texts are prepared here instead, as above.
-std::vector<SearchResult> results(std::string_view query, const std::vector<LaunchItem>& catalogue,
+std::vector<SearchResult> results(std::string_view query, const CatalogueView& catalogue,
                                   const PreparedCatalogue& prepared,
                                   const std::vector<LaunchItem>& quickActions, const UsageStore& usage,
                                   int limit);

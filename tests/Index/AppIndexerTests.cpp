@@ -5,11 +5,16 @@
 #include "Search/UsageStore.hpp"
 
 #include "BundleFixtures.hpp"
+#include "Platform/Linux/LinuxBundles.hpp"
 #include "Platform/Sim/SimPlatform.hpp"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <map>
+#include <mutex>
 #include <set>
 
 using namespace velto;
@@ -482,4 +487,144 @@ TEST_F(AppIndexerTest, AnIndexerThatGoesMidScanIsLeftAlone) {
     EXPECT_TRUE(sim.directoryWatcher().watchedPaths().empty());
     sim.advance(seconds(5));
     EXPECT_TRUE(completed); // its waiting caller is not left hanging
+}
+
+namespace {
+
+// Real bundles read as the Linux platform reads them (stamps included), counting each dictionary read.
+class CountingBundles final : public Bundles {
+public:
+    std::optional<PropertyDictionary> infoDictionary(const std::string& bundlePath) const override {
+        {
+            std::lock_guard lock(mutex_);
+            ++reads_[bundlePath];
+        }
+        return real_.infoDictionary(bundlePath);
+    }
+    std::optional<Stamp> infoDictionaryStamp(const std::string& bundlePath) const override {
+        return real_.infoDictionaryStamp(bundlePath);
+    }
+    std::optional<PropertyDictionary> localizedInfoDictionary(const std::string&) const override {
+        return std::nullopt;
+    }
+    std::optional<PropertyValue> readPropertyList(const std::string& path) const override {
+        return real_.readPropertyList(path);
+    }
+    std::vector<std::string> platformApplicationPaths() const override { return {}; }
+    std::vector<std::string> platformApplicationFolders() const override { return {}; }
+
+    int reads(const std::string& bundlePath) const {
+        std::lock_guard lock(mutex_);
+        auto it = reads_.find(bundlePath);
+        return it == reads_.end() ? 0 : it->second;
+    }
+
+private:
+    LinuxBundles real_;
+    mutable std::mutex mutex_;
+    mutable std::map<std::string, int> reads_;
+};
+
+// What the ranking and the row show of each item.
+std::vector<std::vector<std::string>> shown(const std::vector<LaunchItem>& items) {
+    std::vector<std::vector<std::string>> rows;
+    for (const auto& item : items) {
+        std::vector<std::string> row{item.id, item.title, item.subtitle.value_or("-"),
+                                     item.revealURL.value_or("-")};
+        row.insert(row.end(), item.keywords.begin(), item.keywords.end());
+        rows.push_back(std::move(row));
+    }
+    return rows;
+}
+
+std::vector<std::vector<std::string>> shownByAFullScan(const std::vector<std::string>& directories) {
+    std::vector<LaunchItem> items;
+    for (const auto& application : AppIndexer::scanSynchronously(directories).applications) {
+        items.push_back(AppIndexer::item(application));
+    }
+    return shown(items);
+}
+
+} // namespace
+
+TEST_F(AppIndexerTest, ARescanReadsAgainOnlyTheBundlesWhoseInformationFileChanged) {
+    CountingBundles counting;
+    sim.bundles().setFallback(&counting);
+    auto named = [](const std::string& name) { return xmlPlist({{"CFBundleName", xmlString(name)}}); };
+    auto alpha = app("S/Alpha.app");
+    auto beta = app("S/Beta.app");
+    auto gamma = app("S/Gamma.app");
+    auto delta = app("S/Sub/Delta.app");
+    const auto bare = base + "/S/Bare.app"; // no information file: nothing to stamp, so read every time
+    sim.fileSystem().createDirectories(bare + "/Contents");
+    AppIndexer indexer;
+    indexer.configure({base + "/S"});
+    scan(indexer);
+    scan(indexer);
+    for (const auto& path : {alpha, beta, gamma, delta}) {
+        EXPECT_EQ(counting.reads(path), 1) << path;
+    }
+    EXPECT_EQ(counting.reads(bare), 2);
+
+    // Alpha grows and keeps its time; Beta keeps its size and gets another time; Gamma stays; Delta goes
+    // and Epsilon comes.
+    const auto info = [](const std::string& bundle) { return bundle + "/Contents/Info.plist"; };
+    const auto alphaTime = std::filesystem::last_write_time(info(alpha));
+    ASSERT_TRUE(sim.fileSystem().writeFileAtomically(info(alpha), named("Alpha Two")));
+    std::filesystem::last_write_time(info(alpha), alphaTime);
+    const auto betaTime = std::filesystem::last_write_time(info(beta));
+    ASSERT_TRUE(sim.fileSystem().writeFileAtomically(info(beta), named("Btea")));
+    std::filesystem::last_write_time(info(beta), betaTime + std::chrono::seconds(1));
+    std::filesystem::remove_all(delta);
+    auto epsilon = app("S/Epsilon.app");
+    scan(indexer);
+    EXPECT_EQ(counting.reads(alpha), 2);
+    EXPECT_EQ(counting.reads(beta), 2);
+    EXPECT_EQ(counting.reads(gamma), 1);
+    EXPECT_EQ(counting.reads(epsilon), 1);
+    EXPECT_EQ(titles(indexer), (std::vector<std::string>{"Alpha Two", "Bare", "Btea", "Epsilon", "Gamma"}));
+    EXPECT_EQ(shown(indexer.items()()), shownByAFullScan({base + "/S"}));
+
+    // A bundle that comes back after a scan without it is read again.
+    app("S/Sub/Delta.app");
+    const int gammaReads = counting.reads(gamma); // the full scan read it too
+    scan(indexer);
+    EXPECT_EQ(counting.reads(delta), 2);
+    EXPECT_EQ(counting.reads(gamma), gammaReads);
+    EXPECT_EQ(shown(indexer.items()()), shownByAFullScan({base + "/S"}));
+}
+
+TEST_F(AppIndexerTest, BundlesReadOnSeveralThreadsGiveWhatOneThreadReadsInOrder) {
+    CountingBundles counting;
+    sim.bundles().setFallback(&counting);
+    for (int i = 0; i < 300; ++i) {
+        const std::string folder = i % 3 == 0 ? "A" : (i % 3 == 1 ? "A/Deeper" : "B");
+        const std::string name = "App " + std::to_string(i % 40); // names repeat: the sort keeps order
+        if (i % 17 == 0) {
+            makeBundle(base + "/" + folder + "/Plain" + std::to_string(i) + ".app", std::nullopt);
+        } else if (i % 23 == 0) {
+            app(folder + "/Hidden" + std::to_string(i) + ".app",
+                {{"CFBundleName", xmlString(name)}, {"LSBackgroundOnly", "<true/>"}});
+        } else {
+            app(folder + "/App" + std::to_string(i) + ".app", {{"CFBundleName", xmlString(name)}});
+        }
+    }
+    // The same folders twice over, under other spellings: each bundle is listed once, by its first path.
+    const std::vector<std::string> folders{base + "/A", base + "/B", base + "/./A", base + "/B/"};
+    const auto expected = shownByAFullScan(folders);
+    ASSERT_GT(expected.size(), 250u);
+
+    AppIndexer indexer;
+    indexer.configure(folders);
+    auto& runner = sim.simRunner(RunnerKind::userInitiated);
+    for (int round = 0; round < 2; ++round) { // read, then kept from the first round
+        SCOPED_TRACE(round);
+        const auto posted = runner.postedCount();
+        indexer.rescan();
+        runner.runAllConcurrently(4);
+        sim.runUntilIdle();
+        EXPECT_GT(runner.postedCount(), posted + 1); // helpers took part
+        EXPECT_EQ(shown(indexer.items()()), expected);
+    }
+    EXPECT_EQ(counting.reads(base + "/A/App3.app"), 2); // by the full scan, then the first round
 }

@@ -465,6 +465,15 @@ TEST_F(SearchEngineTest, ACataloguePreparedAheadInPartsGivesTheRowsOfThePlainAlg
     runner.join();
     prepared.append(partB);
     ASSERT_EQ(prepared.size(), catalogue.size());
+    // The same catalogue read in place from the lists it is kept in, an empty one among them.
+    const std::vector<LaunchItem> none;
+    SearchEngine::CatalogueView inPlace;
+    inPlace.append(sourceA);
+    inPlace.append(none);
+    inPlace.append(sourceB);
+    ASSERT_EQ(inPlace.size(), catalogue.size());
+    EXPECT_EQ(inPlace[4].id, "b:1");
+    EXPECT_EQ(inPlace.back().id, "b:5");
 
     for (const std::string query :
          {"s", "sa", "set", "dark", "darkmode", "dark mode", "cafe", "caf\u00E9", "\uAE4C", "grinning fa",
@@ -473,6 +482,9 @@ TEST_F(SearchEngineTest, ACataloguePreparedAheadInPartsGivesTheRowsOfThePlainAlg
             const auto expected = reference::results(query, catalogue, {}, usage, limit);
             expectSameRows(SearchEngine::results(query, catalogue, prepared, {}, usage, limit), expected,
                            query);
+            expectSameRows(SearchEngine::results(query, inPlace, prepared, {}, usage, limit), expected,
+                           query);
+            expectSameRows(SearchEngine::results(query, inPlace, {}, usage, limit), expected, query);
         }
     }
     const auto syllable = SearchEngine::results("\uAE4C", catalogue, prepared, {}, usage, 20);

@@ -141,6 +141,8 @@ std::vector<Ref> refsIn(const QDBusMessage& reply) {
         argument.endStructure();
         refs.push_back({service, path.path()});
     }
+    // Also when the limit left children unread: it frees what reading the array took.
+    argument.endArray();
     return refs;
 }
 

@@ -14,6 +14,8 @@
 #include <system_error>
 #include <utility>
 
+#include <sys/stat.h>
+
 namespace velto {
 
 namespace {
@@ -479,6 +481,22 @@ std::optional<PropertyDictionary> LinuxBundles::infoDictionary(const std::string
         return std::nullopt;
     }
     return std::move(*value->asDictionary());
+}
+
+std::optional<Bundles::Stamp> LinuxBundles::infoDictionaryStamp(const std::string& bundlePath) const {
+    if (bundlePath.empty() || isDesktopEntryName(bundlePath.substr(bundlePath.rfind('/') + 1))) {
+        return std::nullopt;
+    }
+    struct stat status {};
+    const std::string path = withoutTrailingSlashes(bundlePath) + "/Contents/Info.plist";
+    if (::stat(path.c_str(), &status) != 0 || !S_ISREG(status.st_mode)) {
+        return std::nullopt;
+    }
+    const auto modified =
+        std::chrono::seconds(status.st_mtim.tv_sec) + std::chrono::nanoseconds(status.st_mtim.tv_nsec);
+    return Stamp{std::chrono::system_clock::time_point(
+                     std::chrono::duration_cast<std::chrono::system_clock::duration>(modified)),
+                 static_cast<std::uint64_t>(status.st_size)};
 }
 
 std::optional<PropertyDictionary> LinuxBundles::localizedInfoDictionary(const std::string& bundlePath) const {

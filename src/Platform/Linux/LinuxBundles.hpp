@@ -25,6 +25,10 @@ public:
     // not to be shown: NoDisplay, Hidden, or a TryExec program that is not there) and VeltoIconName (its
     // Icon). None when the file is no readable application entry.
     std::optional<PropertyDictionary> infoDictionary(const std::string& bundlePath) const override;
+    // A ".app" folder's: the modification time and size of its Contents/Info.plist (links followed), none
+    // when that is no regular file. None for a desktop entry, whose dictionary also depends on the programs
+    // installed (TryExec) and on the preferred languages.
+    std::optional<Stamp> infoDictionaryStamp(const std::string& bundlePath) const override;
     // The strings file of the first language folder, in localizationFolders order, that holds a readable
     // one; none when no folder does.
     std::optional<PropertyDictionary> localizedInfoDictionary(const std::string& bundlePath) const override;

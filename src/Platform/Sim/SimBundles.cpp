@@ -14,6 +14,18 @@ std::optional<PropertyDictionary> SimBundles::infoDictionary(const std::string& 
     return fallback ? fallback->infoDictionary(bundlePath) : std::nullopt;
 }
 
+std::optional<Bundles::Stamp> SimBundles::infoDictionaryStamp(const std::string& bundlePath) const {
+    const Bundles* fallback;
+    {
+        std::lock_guard lock(mutex_);
+        if (infos_.count(bundlePath)) {
+            return std::nullopt;
+        }
+        fallback = fallback_;
+    }
+    return fallback ? fallback->infoDictionaryStamp(bundlePath) : std::nullopt;
+}
+
 std::optional<PropertyDictionary> SimBundles::localizedInfoDictionary(const std::string& bundlePath) const {
     const Bundles* fallback;
     {

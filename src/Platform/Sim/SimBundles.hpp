@@ -16,6 +16,8 @@ class SimBundles final : public Bundles {
 public:
     std::optional<PropertyDictionary> infoDictionary(const std::string& bundlePath) const override;
     std::optional<PropertyDictionary> localizedInfoDictionary(const std::string& bundlePath) const override;
+    // The fallback's; none for a scripted dictionary, which is in memory anyway.
+    std::optional<Stamp> infoDictionaryStamp(const std::string& bundlePath) const override;
     std::optional<PropertyValue> readPropertyList(const std::string& path) const override;
     std::vector<std::string> platformApplicationPaths() const override { return platformPaths; }
     std::vector<std::string> platformApplicationFolders() const override { return platformFolders; }

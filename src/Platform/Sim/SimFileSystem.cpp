@@ -55,10 +55,10 @@ std::optional<std::vector<DirectoryEntry>> SimFileSystem::listDirectory(const st
         DirectoryEntry entry;
         entry.name = it->path().filename().string();
         entry.path = (fs::path(path) / entry.name).string();
+        // From the type the listing gave where it gave one, as the Linux listing does: no stat per entry.
         std::error_code e2;
-        auto status = it->symlink_status(e2);
-        entry.isSymbolicLink = fs::is_symlink(status);
-        entry.isDirectory = fs::is_directory(status);
+        entry.isSymbolicLink = it->is_symlink(e2);
+        entry.isDirectory = !entry.isSymbolicLink && it->is_directory(e2);
         entry.isHidden = !entry.name.empty() && entry.name[0] == '.';
         entries.push_back(std::move(entry));
     }

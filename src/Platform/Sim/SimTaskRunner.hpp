@@ -5,6 +5,7 @@
 
 #include "Base/TaskRunner.hpp"
 
+#include <condition_variable>
 #include <deque>
 #include <functional>
 #include <mutex>
@@ -26,6 +27,9 @@ public:
     bool runTask(std::size_t index = 0);
     // Runs queued tasks, and those they post, until none is left; answers how many ran.
     std::size_t runAll();
+    // The same on this many threads at once, as a concurrent runner of the platform would run them; returns
+    // once none is queued or running.
+    void runAllConcurrently(int threads);
     std::size_t postedCount() const { return posted_; }
 
 private:
@@ -35,6 +39,7 @@ private:
     std::size_t posted_ = 0;
     mutable std::mutex mutex_;
     std::deque<std::function<void()>> queue_;
+    std::condition_variable wake_; // told of every task posted
 };
 
 } // namespace velto

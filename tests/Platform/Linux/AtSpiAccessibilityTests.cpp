@@ -204,6 +204,40 @@ TEST_F(AtSpiAccessibilityTest, ACaptureOffersTheItemsAndRunningOnePressesIt) {
     EXPECT_EQ(reportsUntilOne(), std::vector<std::string>{"Letters"});
 }
 
+TEST_F(AtSpiAccessibilityTest, GtkShapedMenusHoldingTheirItemsReadTheSame) {
+    int fds[2];
+    ASSERT_EQ(::pipe2(fds, O_CLOEXEC | O_NONBLOCK), 0);
+    const int pid = test::spawnProcess(
+        {"/usr/bin/python3", VELTO_FIXTURES "/atspi/gtk_shaped_menus.py", std::to_string(fds[1])},
+        {"PATH=/usr/bin:/bin", "DBUS_SESSION_BUS_ADDRESS=" + bus_->address()}, {fds[1]});
+    ::close(fds[1]);
+    ASSERT_GT(pid, 0);
+    const std::vector<Captured> expected{
+        {"New", {"File"}, {1, 0}, "⌃N"},
+        {"Notes", {"File", "Open Recent"}, {1, 2, 0}, std::nullopt},
+        {"About", {"Help"}, {2, 0}, std::nullopt},
+    };
+    std::vector<Captured> items;
+    EXPECT_TRUE(processEventsUntil([&] {
+        items = MenuBarIndex::walkSynchronously(pid);
+        return !items.empty();
+    }));
+    EXPECT_EQ(items, expected);
+    EXPECT_TRUE(MenuBarIndex::pressSynchronously(pid, {1, 2, 0}, {"File", "Open Recent", "Notes"}));
+    std::string pressed;
+    processEventsUntil([&] {
+        char buffer[64];
+        const auto n = ::read(fds[0], buffer, sizeof buffer);
+        if (n > 0) {
+            pressed.append(buffer, static_cast<std::size_t>(n));
+        }
+        return pressed.find('\n') != std::string::npos;
+    });
+    EXPECT_EQ(pressed, "Notes\n");
+    test::stopProcess(pid);
+    ::close(fds[0]);
+}
+
 TEST_F(AtSpiAccessibilityTest, AnApplicationThatStopsAnsweringGivesNothingAndHoldsNothingUp) {
     ::kill(application_, SIGSTOP);
     const auto items = MenuBarIndex::walkSynchronously(application_);

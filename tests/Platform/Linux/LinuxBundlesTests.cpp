@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 
 #include <plist/plist.h>
@@ -85,6 +86,41 @@ TEST(LinuxBundlesInfo, WhatIsNoInformationDictionaryAnswersNone) {
     test::ScopedEnvironment home("XDG_DATA_HOME", folder.path());
     test::ScopedEnvironment dirs("XDG_DATA_DIRS", folder / "Empty.app");
     EXPECT_TRUE(bundles.platformApplicationPaths().empty());
+}
+
+TEST(LinuxBundlesInfo, TheStampFollowsTheInformationFilesTimeAndSize) {
+    TemporaryFolder folder;
+    LinuxBundles bundles;
+    const auto info = folder / "Tool.app/Contents/Info.plist";
+    std::filesystem::create_directories(folder / "Tool.app/Contents");
+    test::writeFile(info, "<plist><dict/></plist>");
+    const auto time = std::filesystem::last_write_time(info);
+    const auto first = bundles.infoDictionaryStamp(folder / "Tool.app");
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->size, 22u);
+    EXPECT_EQ(bundles.infoDictionaryStamp(folder / "Tool.app/"), first);
+
+    test::writeFile(info, "<plist><array/></plist>"); // one byte longer, its old time put back
+    std::filesystem::last_write_time(info, time);
+    const auto longer = bundles.infoDictionaryStamp(folder / "Tool.app");
+    ASSERT_TRUE(longer);
+    EXPECT_EQ(longer->modified, first->modified);
+    EXPECT_NE(longer, first);
+
+    std::filesystem::last_write_time(info, time + std::chrono::milliseconds(3)); // the same bytes, touched
+    const auto touched = bundles.infoDictionaryStamp(folder / "Tool.app");
+    ASSERT_TRUE(touched);
+    EXPECT_EQ(touched->size, longer->size);
+    EXPECT_EQ(touched->modified - longer->modified, std::chrono::milliseconds(3));
+
+    // Nothing to stamp: no file, a folder in its place, a desktop entry (which also depends on what is
+    // installed and on the languages).
+    std::filesystem::create_directories(folder / "Folder.app/Contents/Info.plist");
+    test::writeFile(folder / "tool.desktop", "[Desktop Entry]\nType=Application\nName=Tool\nExec=tool\n");
+    for (const std::string path : {"Missing.app", "Folder.app", "tool.desktop"}) {
+        EXPECT_FALSE(bundles.infoDictionaryStamp(folder / path)) << path;
+    }
+    EXPECT_FALSE(bundles.infoDictionaryStamp(""));
 }
 
 TEST(LinuxBundlesLocalized, LanguageFoldersInOrder) {
