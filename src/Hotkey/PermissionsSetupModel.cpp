@@ -7,22 +7,6 @@ namespace velto {
 
 namespace {
 
-std::string triggerName(Activation activation) {
-    switch (activation) {
-    case Activation::rightCommand:
-        return "Right Command";
-    case Activation::rightOption:
-        return "Right Option";
-    case Activation::rightControl:
-        return "Right Control";
-    case Activation::capsLock:
-        return "Caps Lock";
-    case Activation::keyCombo:
-        break;
-    }
-    return "";
-}
-
 std::string inputMonitoringDetail(Activation activation) {
     switch (activation) {
     case Activation::capsLock:
@@ -88,14 +72,14 @@ PermissionsSetupModel::Callout staleGrantCallout(const PermissionsSetupModel::Fa
 } // namespace
 
 std::string PermissionsSetupModel::activationDescription(Activation activation, const KeyCombo& combo) {
-    return activation == Activation::keyCombo ? combo.displayString() : triggerName(activation);
+    return activation == Activation::keyCombo ? combo.displayString() : std::string(title(activation));
 }
 
 std::string PermissionsSetupModel::activationInstruction(Activation activation, const KeyCombo& combo) {
     if (activation == Activation::keyCombo) {
         return "Press " + combo.displayString();
     }
-    return "Tap " + triggerName(activation) + " on its own";
+    return "Tap " + std::string(title(activation)) + " on its own";
 }
 
 PermissionsSetupModel::Content PermissionsSetupModel::content(const Facts& facts, const State& state) {

@@ -18,6 +18,22 @@ std::string_view rawValue(Activation activation) {
     return "rightCommand";
 }
 
+std::string_view title(Activation activation) {
+    switch (activation) {
+    case Activation::rightCommand:
+        return "Right Command";
+    case Activation::rightOption:
+        return "Right Option";
+    case Activation::rightControl:
+        return "Right Control";
+    case Activation::capsLock:
+        return "Caps Lock";
+    case Activation::keyCombo:
+        return "Keyboard Shortcut";
+    }
+    return "Right Command";
+}
+
 std::optional<Activation> activationFromRawValue(std::string_view text) {
     for (const Activation activation : activationCases) {
         if (rawValue(activation) == text) {

@@ -91,19 +91,7 @@ std::string GeneralSettingsModel::glyph(Activation activation) {
 }
 
 std::string GeneralSettingsModel::title(Activation activation) {
-    switch (activation) {
-    case Activation::rightCommand:
-        return "Right Command";
-    case Activation::rightOption:
-        return "Right Option";
-    case Activation::rightControl:
-        return "Right Control";
-    case Activation::capsLock:
-        return "Caps Lock";
-    case Activation::keyCombo:
-        return "Keyboard Shortcut";
-    }
-    return {};
+    return std::string(velto::title(activation));
 }
 
 std::string GeneralSettingsModel::choiceText(Activation activation) {
