@@ -1,6 +1,6 @@
 // The Command-Tab switcher and the set-up window on a real X server with a window manager (openbox): three
-// test applications, each a window named by a process of its own; the switch is driven through the key
-// listener's Command-Tab events, and the window that became active is read back over a separate X
+// test applications, each a window named by a process of its own; Super+Tab is pressed through XTest and
+// heard by Velto's X11 key listener, and the window that became active is read back over a separate X
 // connection from the window manager's _NET_ACTIVE_WINDOW. A compositing manager runs, so the screenshots
 // saved under the build folder show the overlay and the window as they look on a desktop.
 
@@ -23,7 +23,6 @@
 namespace velto {
 namespace {
 
-using Type = HotkeyManager::CommandTabEvent::Type;
 using e2e::Observer;
 using e2e::spinUntil;
 
@@ -187,12 +186,12 @@ TEST(CommandTabSwitcherE2ETest, TheOverlayStepsAndReleasingActivatesTheChosenWin
             spinUntil([] { return false; }, 150);
         }
         auto& switcher = velto.controller().commandTab();
-        auto& listener = velto.controller().hotkey();
-        ASSERT_TRUE(listener.onCommandTab);
+        // The keys go through XTest, as a keyboard presses them, and reach Velto through its X11 listener.
+        auto keys = [](const QStringList& arguments) { return QProcess::execute("xdotool", arguments) == 0; };
 
-        // Command-Tab: Beta, the application used before this one, is selected; the overlay is not up yet.
-        listener.onCommandTab({Type::advance, 1});
-        ASSERT_TRUE(switcher.isActive());
+        // Super+Tab: Beta, the application used before this one, is selected; the overlay is not up yet.
+        ASSERT_TRUE(keys({"keydown", "super", "key", "Tab"}));
+        ASSERT_TRUE(spinUntil([&] { return switcher.isActive(); }, 3000)) << "Super+Tab began no switch";
         std::vector<std::string> names;
         for (const auto& running : switcher.apps().get()) {
             names.push_back(running->localizedName);
@@ -211,24 +210,26 @@ TEST(CommandTabSwitcherE2ETest, TheOverlayStepsAndReleasingActivatesTheChosenWin
             3000))
             << "the overlay did not come up";
         // Tab: Alpha.
-        listener.onCommandTab({Type::advance, 1});
-        EXPECT_EQ(switcher.selection().get(), 1);
+        ASSERT_TRUE(keys({"key", "Tab"}));
+        EXPECT_TRUE(spinUntil([&] { return switcher.selection().get() == 1; }, 3000));
         // The overlay never takes the keyboard from the application the user is in.
         EXPECT_EQ(activeWindow(observer), gammaWindow);
         spinUntil([] { return false; }, 700);
         screenshot("command-tab-overlay.png");
 
-        // Releasing Command: Alpha comes forward and the overlay goes.
-        listener.onCommandTab({Type::commit});
-        EXPECT_FALSE(switcher.isActive());
+        // Releasing Super: Alpha comes forward and the overlay goes.
+        ASSERT_TRUE(keys({"keyup", "super"}));
+        EXPECT_TRUE(spinUntil([&] { return !switcher.isActive(); }, 3000));
         EXPECT_TRUE(spinUntil([&] { return activeWindow(observer) == alphaWindow; }, 5000))
             << "Alpha did not become the active window";
         EXPECT_TRUE(spinUntil([&] { return !observer.isViewable(*overlay); }, 5000)) << "the overlay stayed";
 
         // Escape during a switch: nothing is activated.
-        listener.onCommandTab({Type::advance, 1});
-        spinUntil([] { return false; }, 400);
-        listener.onCommandTab({Type::cancel});
+        ASSERT_TRUE(keys({"keydown", "super", "key", "Tab"}));
+        EXPECT_TRUE(spinUntil([&] { return switcher.isActive(); }, 3000));
+        ASSERT_TRUE(keys({"key", "Escape"}));
+        EXPECT_TRUE(spinUntil([&] { return !switcher.isActive(); }, 3000));
+        ASSERT_TRUE(keys({"keyup", "super"}));
         spinUntil([] { return false; }, 400);
         EXPECT_EQ(activeWindow(observer), alphaWindow);
 
