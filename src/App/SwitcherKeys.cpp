@@ -58,12 +58,8 @@ bool SwitcherKeys::handle(const LocalKeyEvent& event) {
     if (hide_) {
         hide_();
     }
-    auto& workspace = platform().workspace();
-    if (target->bundlePath) {
-        workspace.openApplication(*target->bundlePath, OpenConfiguration{});
-    } else {
-        workspace.activate(target);
-    }
+    // The running instance is brought forward: opening its desktop entry would start another instance.
+    platform().workspace().activate(target);
     return true;
 }
 

@@ -293,11 +293,8 @@ void LauncherView::switchTo(RunningApp app) {
     if (!app || (current && *current == *app)) {
         return;
     }
-    if (app->bundlePath) {
-        platform().workspace().openApplication(*app->bundlePath, OpenConfiguration{});
-    } else {
-        platform().workspace().activate(app);
-    }
+    // The running instance is brought forward: opening its desktop entry would start another instance.
+    platform().workspace().activate(app);
 }
 
 void LauncherView::relayout() {

@@ -619,9 +619,10 @@ TEST_F(ControllerEdgeTest, OptionDigitHidesBeforeSwitching) {
         }
     });
     EXPECT_TRUE(sim.localEventMonitors().dispatch({18, ModifierFlag::option, true}));
-    EXPECT_EQ(switchedWhenHidden, (std::vector<std::size_t>{0})); // hidden first, nothing opened yet
-    ASSERT_EQ(ws.openedApplications.size(), 1u);
-    EXPECT_EQ(ws.openedApplications[0].bundlePath, "/Applications/A.app");
+    EXPECT_EQ(switchedWhenHidden, (std::vector<std::size_t>{0})); // hidden first, nothing switched yet
+    EXPECT_TRUE(ws.openedApplications.empty());
+    ASSERT_EQ(ws.activated.size(), 1u);
+    EXPECT_EQ(*ws.activated[0]->bundlePath, "/Applications/A.app");
     EXPECT_EQ(controller->query().get(), "");
 
     controller->show("");

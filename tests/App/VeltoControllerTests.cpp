@@ -386,9 +386,10 @@ TEST_F(ControllerTest, OptionDigitSwitchesToTheNumberedApplication) {
         EXPECT_EQ(handled, c2.handled) << c2.keyCode;
         EXPECT_EQ(panel->visible, !c2.handled) << c2.keyCode;
         if (c2.handled && c2.keyCode == 18) {
-            ASSERT_EQ(ws.openedApplications.size(), 1u); // A has a bundle: opened, activating
-            EXPECT_EQ(ws.openedApplications[0].bundlePath, "/Applications/A.app");
-            EXPECT_TRUE(ws.openedApplications[0].configuration.activates);
+            // A has a bundle, but its running instance is brought forward rather than the bundle opened.
+            EXPECT_TRUE(ws.openedApplications.empty());
+            ASSERT_EQ(ws.activated.size(), 1u);
+            EXPECT_EQ(ws.activated[0], a);
         }
         if (c2.handled && c2.keyCode == 19) {
             ASSERT_EQ(ws.activated.size(), 1u); // B has no bundle: activated

@@ -290,14 +290,15 @@ TEST_F(LauncherViewTests, ChoosingFromTheStripHidesAndSwitches) {
     controller->show("");
     click(other);
     EXPECT_FALSE(recorder.panel->visible);
-    ASSERT_EQ(sim.workspace().openedApplications.size(), 1u);
-    EXPECT_EQ(sim.workspace().openedApplications[0].bundlePath, "/usr/share/applications/files.desktop");
-    EXPECT_TRUE(sim.workspace().openedApplications[0].configuration.activates);
+    // The running instance comes forward; its desktop entry is never opened, which would start another.
+    EXPECT_TRUE(sim.workspace().openedApplications.empty());
+    ASSERT_EQ(sim.workspace().activated.size(), 1u);
+    EXPECT_EQ(sim.workspace().activated[0]->bundlePath, "/usr/share/applications/files.desktop");
 
     controller->show("");
     click(bare);
-    ASSERT_EQ(sim.workspace().activated.size(), 1u);
-    EXPECT_EQ(sim.workspace().activated[0]->instance, 3u);
+    ASSERT_EQ(sim.workspace().activated.size(), 2u);
+    EXPECT_EQ(sim.workspace().activated[1]->instance, 3u);
 }
 
 } // namespace
