@@ -18,8 +18,8 @@ const char* const GeneralSettingsModel::switcherFooter =
     "Most recently used first, like ⌘⇥ — so ⌥1 is always the app you were just in. The app you're in now "
     "comes last. The shortcuts only exist while Velto is open, so other apps keep ⌥1–⌥9. With ⌘ held, ⇧⇥ "
     "goes "
-    "back, a number jumps straight to that app, and Esc cancels. While a password field has focus, macOS "
-    "keeps ⌘⇥ for itself.";
+    "back, a number jumps straight to that app, and Esc cancels. While a password prompt holds the keyboard, "
+    "the desktop keeps ⌘⇥ for itself.";
 // On Linux the keyboard is Velto's once the user is in the input group; nothing is switched on in a list.
 const char* const GeneralSettingsModel::troubleshootText =
     "Added to the input group, but Velto still doesn't respond?";
