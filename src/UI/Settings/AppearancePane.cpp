@@ -142,10 +142,10 @@ void AppearancePane::build() {
 
     auto appearance = FormRows::section(form, AppearanceSettingsModel::appearanceHeader,
                                         FormRows::explanation(AppearanceSettingsModel::appearanceFooter));
-    glass_ = new TwoLineToggle("Liquid Glass", "Off uses a solid panel instead");
+    glass_ = new DescribedToggle("Liquid Glass", "Off uses a solid panel instead");
     connect(glass_->box(), &QCheckBox::toggled, this, [this](bool on) { model_->setUsesGlass(on); });
     appearance.rows->addWidget(glass_);
-    compact_ = new TwoLineToggle("Compact mode", "Just the search field until you type");
+    compact_ = new DescribedToggle("Compact mode", "Just the search field until you type");
     connect(compact_->box(), &QCheckBox::toggled, this, [this](bool on) { model_->setStartsCompact(on); });
     appearance.rows->addWidget(compact_);
 

@@ -90,7 +90,7 @@ QLabel* FormRows::explanation(const QString& text) {
     return label;
 }
 
-TwoLineToggle::TwoLineToggle(const QString& title, const QString& description, QWidget* parent)
+DescribedToggle::DescribedToggle(const QString& title, const QString& description, QWidget* parent)
     : QWidget(parent), box_(new QCheckBox(title, this)) {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

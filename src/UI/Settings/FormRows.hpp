@@ -37,9 +37,9 @@ public:
 };
 
 // A toggle whose label has a title and a smaller secondary line beneath it.
-class TwoLineToggle final : public QWidget {
+class DescribedToggle final : public QWidget {
 public:
-    TwoLineToggle(const QString& title, const QString& description, QWidget* parent = nullptr);
+    DescribedToggle(const QString& title, const QString& description, QWidget* parent = nullptr);
     QCheckBox* box() const { return box_; }
     bool isChecked() const { return box_->isChecked(); }
 

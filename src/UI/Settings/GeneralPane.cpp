@@ -141,7 +141,7 @@ void GeneralPane::build() {
     // Caps Lock
     hyperFooter_ = FormRows::explanation({});
     auto hyper = FormRows::section(form, GeneralSettingsModel::hyperKeyHeader, hyperFooter_);
-    hyper_ = new TwoLineToggle("Use Caps Lock as Hyper", "⌃⌥⌘⇧ held together");
+    hyper_ = new DescribedToggle("Use Caps Lock as Hyper", "⌃⌥⌘⇧ held together");
     connect(hyper_->box(), &QCheckBox::toggled, this, [this](bool on) { model_->setCapsLockIsHyper(on); });
     hyper.rows->addWidget(hyper_);
     hyperWarning_ = new WarningLabel;
@@ -161,18 +161,18 @@ void GeneralPane::build() {
     auto strip =
         FormRows::section(form, GeneralSettingsModel::switcherHeader,
                           FormRows::explanation(QString::fromUtf8(GeneralSettingsModel::switcherFooter)));
-    switcher_ = new TwoLineToggle("Show running apps above the search field", "⌥1–⌥9 switch to them");
+    switcher_ = new DescribedToggle("Show running apps above the search field", "⌥1–⌥9 switch to them");
     connect(switcher_->box(), &QCheckBox::toggled, this,
             [this](bool on) { model_->setShowsAppSwitcher(on); });
     strip.rows->addWidget(switcher_);
     switcherSizeRow_ = sizeRow(switcherSize_, switcherSizeLabel_, &GeneralSettingsModel::setSwitcherIconSize);
     strip.rows->addWidget(switcherSizeRow_);
-    background_ = new TwoLineToggle("Background", "Off leaves the icons floating over the desktop");
+    background_ = new DescribedToggle("Background", "Off leaves the icons floating over the desktop");
     connect(background_->box(), &QCheckBox::toggled, this,
             [this](bool on) { model_->setSwitcherHasBackground(on); });
     strip.rows->addWidget(background_);
-    commandTab_ = new TwoLineToggle("Use Velto's switcher for ⌘⇥",
-                                    "Hold ⌘ and press ⇥ to step through, release to switch");
+    commandTab_ = new DescribedToggle("Use Velto's switcher for ⌘⇥",
+                                      "Hold ⌘ and press ⇥ to step through, release to switch");
     connect(commandTab_->box(), &QCheckBox::toggled, this,
             [this](bool on) { model_->setReplacesCommandTab(on); });
     strip.rows->addWidget(commandTab_);

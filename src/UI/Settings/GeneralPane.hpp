@@ -18,7 +18,7 @@ class QSlider;
 namespace velto {
 
 class ShortcutRecorderButton;
-class TwoLineToggle;
+class DescribedToggle;
 class WarningLabel;
 
 class GeneralPane final : public QWidget {
@@ -60,16 +60,16 @@ private:
     WarningLabel* shortcutWarning_ = nullptr;
     QLabel* activationExplanation_ = nullptr;
     WarningLabel* listenerWarning_ = nullptr;
-    TwoLineToggle* hyper_ = nullptr;
+    DescribedToggle* hyper_ = nullptr;
     WarningLabel* hyperWarning_ = nullptr;
     QLabel* hyperFooter_ = nullptr;
     ShortcutRecorderButton* picker_ = nullptr;
-    TwoLineToggle* switcher_ = nullptr;
+    DescribedToggle* switcher_ = nullptr;
     QWidget* switcherSizeRow_ = nullptr;
     QSlider* switcherSize_ = nullptr;
     QLabel* switcherSizeLabel_ = nullptr;
-    TwoLineToggle* background_ = nullptr;
-    TwoLineToggle* commandTab_ = nullptr;
+    DescribedToggle* background_ = nullptr;
+    DescribedToggle* commandTab_ = nullptr;
     QWidget* commandTabSizeRow_ = nullptr;
     QSlider* commandTabSize_ = nullptr;
     QLabel* commandTabSizeLabel_ = nullptr;

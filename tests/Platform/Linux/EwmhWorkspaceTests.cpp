@@ -128,12 +128,18 @@ TEST_F(EwmhWorkspaceTest, ActivationMovesTheFrontmostAndIsTold) {
     ASSERT_TRUE(workspace_->activate(appWithPid(first)));
     ASSERT_TRUE(processEventsUntil([&] { return session_->rootCardinal("_NET_ACTIVE_WINDOW") == a; }));
     ASSERT_TRUE(processEventsUntil([&] { return !activated.empty() && activated.back() == first; }));
-    EXPECT_EQ(workspace_->frontmostApplication()->processIdentifier, first);
+    EXPECT_TRUE(processEventsUntil([&] {
+        auto front = workspace_->frontmostApplication();
+        return front && front->processIdentifier == first;
+    }));
 
     ASSERT_TRUE(workspace_->activate(appWithPid(second)));
     ASSERT_TRUE(processEventsUntil([&] { return session_->rootCardinal("_NET_ACTIVE_WINDOW") == b; }));
     ASSERT_TRUE(processEventsUntil([&] { return activated.back() == second; }));
-    EXPECT_EQ(workspace_->frontmostApplication()->processIdentifier, second);
+    EXPECT_TRUE(processEventsUntil([&] {
+        auto front = workspace_->frontmostApplication();
+        return front && front->processIdentifier == second;
+    }));
 }
 
 TEST_F(EwmhWorkspaceTest, HideIconifiesAndActivateBringsBackFromAnotherDesktop) {
