@@ -1,8 +1,7 @@
 // Feeds any bytes to the readers of stored and tool-provided texts: the bang and alias lists, key
-// combinations, the panel placement, the key-mapping tool's listing, the Shortcuts listing, script headers
-// and URLs. No crash, no sanitizer report.
+// combinations, the panel placement, the Shortcuts listing, script headers and URLs. No crash, no sanitizer
+// report.
 #include "Base/Url.hpp"
-#include "Hotkey/HyperKey.hpp"
 #include "Hotkey/KeyCombo.hpp"
 #include "Index/ShortcutsIndex.hpp"
 #include "Model/Bang.hpp"
@@ -22,7 +21,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     (void)velto::URLAlias::decodeList(text);
     (void)velto::KeyCombo::fromStorageValue(text);
     (void)velto::PanelPlacement::fromStorageValue(text);
-    (void)velto::HyperKey::parse(text);
     (void)velto::ShortcutsIndex::parse(text);
     (void)velto::ScriptCommand::parse(text, "/scripts/fuzzed.sh");
     (void)velto::Url::parse(text);
