@@ -461,24 +461,21 @@ double bestPossibleScore(const ItemSummary& summary, std::size_t n, bool allowin
 // Room for the rounding of the bounds' arithmetic: scores are far apart from it.
 constexpr double slack = 1.0;
 
-// What the ranking knows of the usage boosts before asking for an item's: which items may have a record
-// (a filter of their ids' hashes), the largest boost of those, and the item the query is bound to.
+// Which items may have a usage boost for the query: a filter of the hashes of the learned items' ids and
+// of the id the query is bound to. Most items have none, and are not looked up in the usage store.
 class LearnedUsage {
 public:
     LearnedUsage(const UsageStore& usage, const std::string& trimmed) {
         const auto& records = usage.records();
         if (records.size() > learnedItemsFiltered) {
             everyItemMay_ = true;
+            return;
         }
         for (const auto& [id, record] : records) {
-            largest_ = std::max(largest_, finiteOrZero(usage.boost(id, trimmed)));
-            if (!everyItemMay_) {
-                add(idHash(id));
-            }
+            add(idHash(id));
         }
         const auto& bindings = usage.bindings();
         if (const auto bound = bindings.find(UsageStore::normalizedQuery(trimmed)); bound != bindings.end()) {
-            largest_ = std::max(largest_, finiteOrZero(usage.boost(bound->second, trimmed)));
             add(idHash(bound->second));
         }
     }
@@ -487,7 +484,6 @@ public:
     bool mayBoost(std::uint64_t hash) const {
         return everyItemMay_ || ((filter_[slot(hash)] >> bit(hash)) & 1u) != 0;
     }
-    double largest() const { return largest_; }
 
 private:
     static constexpr std::size_t learnedItemsFiltered = 4096;
@@ -497,7 +493,6 @@ private:
 
     std::array<std::uint64_t, 128> filter_{};
     bool everyItemMay_ = false;
-    double largest_ = 0;
 };
 
 // The `cut` largest totals found so far, the smallest of them on top.
@@ -561,12 +556,11 @@ std::vector<SearchResult> rank(std::string_view query, const CatalogueView& cata
                     if (!learned) {
                         learned.emplace(usage, trimmed);
                     }
-                    const bool mayBoost = learned->mayBoost(summary.idHash);
-                    if (!mayBoost) {
-                        boost = 0.0;
-                    }
+                    boost = learned->mayBoost(summary.idHash)
+                                ? finiteOrZero(usage.boost(catalogue[index].id, trimmed))
+                                : 0.0;
                     const double bound = bestPossibleScore(summary, needle.size(), allowingCombined);
-                    if (bound + (mayBoost ? learned->largest() : 0.0) + slack < threshold.lowest()) {
+                    if (bound + *boost + slack < threshold.lowest()) {
                         continue;
                     }
                 }
