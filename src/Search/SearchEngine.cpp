@@ -33,16 +33,25 @@ struct PreparedItem {
     PreparedText combined; // title and keywords joined by spaces; empty without keywords
 };
 
+// Never a character's key: the first key of an empty title.
+constexpr std::uint32_t noKey = 0xFFFF'FFFFu;
+
 // What a keystroke reads of every item before it reads the item's texts, if it reads them at all.
 struct ItemSummary {
     // Every character bit of the title and keywords: a needle with a bit outside it matches none of them.
     std::uint64_t presence = 0;
-    // Bit n set when a keyword, folded, is n characters long (bit 63: 63 or more).
-    std::uint64_t foldedLengths = 0;
+    // The bits of the title's and the keyword texts' own characters (not their folded forms): a needle with
+    // a bit outside them matches no text and can only be a keyword typed out in full.
+    std::uint64_t textPresence = 0;
+    std::uint64_t titlePresence = 0;
+    // One bit per keyword, picked by its folded characters (`typedOutBit`): a needle whose bit is clear
+    // is not a keyword typed out in full. Not 0 exactly when there are keywords.
+    std::uint64_t typedOut = 0;
     std::uint32_t titleLength = 0;
-    std::uint32_t shortestKeyword = 0; // 0 without keywords
-    std::uint32_t combinedLength = 0;  // 0 without keywords
-    std::uint64_t idHash = 0;          // tells the ranking which items may have learned usage
+    std::uint32_t shortestKeyword = 0;   // 0 without keywords
+    std::uint32_t combinedLength = 0;    // 0 without keywords
+    std::uint32_t titleFirstKey = noKey; // the key of the title's first character
+    std::uint64_t idHash = 0;            // tells the ranking which items may have learned usage
 };
 
 std::uint64_t idHash(std::string_view id) {
@@ -53,8 +62,15 @@ std::uint64_t idHash(std::string_view id) {
     return hash;
 }
 
-std::uint64_t lengthBit(std::size_t length) {
-    return std::uint64_t{1} << std::min<std::size_t>(length, 63);
+// The same bit for the same characters: a hash of the keys, every multi-scalar character counted alike
+// (those are numbered per text, so two texts may number the same one differently).
+std::uint64_t typedOutBit(const PreparedQuery& folded) {
+    std::uint64_t hash = 0xcbf29ce484222325ull; // FNV-1a
+    for (const std::uint32_t key : folded.keys) {
+        hash = (hash ^ std::min(key, FuzzyMatcher::clusterKey)) * 0x100000001b3ull;
+    }
+    hash = (hash ^ folded.keys.size()) * 0x100000001b3ull;
+    return std::uint64_t{1} << (hash >> 58);
 }
 
 void prepareItem(const LaunchItem& item, PreparedItem& entry, ItemSummary& summary) {
@@ -62,6 +78,9 @@ void prepareItem(const LaunchItem& item, PreparedItem& entry, ItemSummary& summa
     entry.keywordTexts.resize(item.keywords.size());
     summary = ItemSummary{};
     summary.presence = entry.titleText.presence;
+    summary.textPresence = entry.titleText.presence;
+    summary.titlePresence = entry.titleText.presence;
+    summary.titleFirstKey = entry.titleText.size() == 0 ? noKey : entry.titleText.keys()[0];
     summary.titleLength = static_cast<std::uint32_t>(entry.titleText.size());
     summary.idHash = idHash(item.id);
     for (std::size_t k = 0; k < item.keywords.size(); ++k) {
@@ -71,7 +90,8 @@ void prepareItem(const LaunchItem& item, PreparedItem& entry, ItemSummary& summa
             FuzzyMatcher::prepareQuery(Text::removingWhitespace(Text::lowercased(item.keywords[k])));
         // A keyword typed out in full scores whatever its text holds, so its own characters count too.
         summary.presence |= keyword.text.presence | keyword.folded.presence;
-        summary.foldedLengths |= lengthBit(keyword.folded.size());
+        summary.textPresence |= keyword.text.presence;
+        summary.typedOut |= typedOutBit(keyword.folded);
         const auto length = static_cast<std::uint32_t>(keyword.text.size());
         summary.shortestKeyword = k == 0 ? length : std::min(summary.shortestKeyword, length);
     }
@@ -223,17 +243,19 @@ struct Scored {
     bool onTitle = false; // the title's match positions are the row's highlights
 };
 
-std::optional<Scored> score(const PreparedItem& entry, const PreparedQuery& needle, bool allowingCombined,
+// The summary is the entry's own: it says, without reading the entry's texts, whether the needle may match
+// them and whether a folded keyword may be as long as the needle.
+std::optional<Scored> score(const PreparedItem& entry, const ItemSummary& summary,
+                            const PreparedQuery& needle, std::uint64_t needleBit, bool allowingCombined,
                             std::vector<int>& scratch) {
     double best = FuzzyMatcher::unmatched;
     bool matched = false;
     bool onTitle = false;
-    // The title and the keyword texts hold their bits; only the folded keywords may hold more.
-    std::uint64_t textPresence = entry.titleText.presence;
-    for (const auto& keyword : entry.keywordTexts) {
-        textPresence |= keyword.text.presence;
+    const bool mayMatch = (needle.presence & ~summary.textPresence) == 0;
+    const bool mayBeTypedOut = (summary.typedOut & needleBit) != 0;
+    if (!mayMatch && !mayBeTypedOut) {
+        return std::nullopt;
     }
-    const bool mayMatch = (needle.presence & ~textPresence) == 0;
     if (mayMatch) {
         if (const auto title = FuzzyMatcher::match(needle, entry.titleText, scratch)) {
             best = *title;
@@ -242,7 +264,8 @@ std::optional<Scored> score(const PreparedItem& entry, const PreparedQuery& need
         }
     }
     for (const auto& keyword : entry.keywordTexts) {
-        if (keyword.folded.size() == needle.size() && FuzzyMatcher::sameCharacters(keyword.folded, needle)) {
+        if (mayBeTypedOut && keyword.folded.size() == needle.size() &&
+            FuzzyMatcher::sameCharacters(keyword.folded, needle)) {
             // A keyword typed out in full wins whatever the title scored.
             return Scored{200, false};
         }
@@ -369,8 +392,16 @@ private:
     std::optional<std::string> locale_;
 };
 
+// An item left to be matched once the items with learned usage are.
+struct Deferred {
+    const PreparedCatalogue::Part* part;
+    std::uint32_t k;     // in the part
+    std::uint32_t index; // in the catalogue
+};
+
 struct Buffers {
     std::vector<Hit> hits;
+    std::vector<Deferred> deferred;
     std::vector<int> scratch;
 };
 
@@ -443,12 +474,29 @@ double bestPossible(std::size_t n, std::uint32_t length) {
     return static_cast<double>(28 + 26 * (n - 1)) - 0.35 * static_cast<double>(length - n);
 }
 
-// At least what score() gives the item, from its summary alone.
-double bestPossibleScore(const ItemSummary& summary, std::size_t n, bool allowingCombined) {
-    double best = bestPossible(n, summary.titleLength);
-    if (summary.foldedLengths != 0) { // it has keywords
+// The same for the title, which the summary knows more of: a title lacking a needle character does not
+// match, and a match starting at position p > 0 gains at most 10 + 16 - p there and loses 0.5 p, 3.5 less
+// than at the start. (A first needle character of several scalars is numbered apart: no tighter bound.)
+double bestPossibleTitle(const ItemSummary& summary, const PreparedQuery& needle) {
+    if ((needle.presence & ~summary.titlePresence) != 0) {
+        return FuzzyMatcher::unmatched;
+    }
+    const double best = bestPossible(needle.size(), summary.titleLength);
+    const std::uint32_t first = needle.keys.front();
+    if (first < FuzzyMatcher::clusterKey && first != summary.titleFirstKey) {
+        return best - 3.5;
+    }
+    return best;
+}
+
+// At least what score() gives the item, from its summary alone. The needle is not empty.
+double bestPossibleScore(const ItemSummary& summary, const PreparedQuery& needle, std::uint64_t needleBit,
+                         bool allowingCombined) {
+    const std::size_t n = needle.size();
+    double best = bestPossibleTitle(summary, needle);
+    if (summary.typedOut != 0) { // it has keywords
         best = std::max(best, bestPossible(n, summary.shortestKeyword) * 0.55);
-        if ((summary.foldedLengths & lengthBit(n)) != 0) {
+        if ((summary.typedOut & needleBit) != 0) {
             best = std::max(best, 200.0);
         }
         if (allowingCombined) {
@@ -484,15 +532,23 @@ public:
     bool mayBoost(std::uint64_t hash) const {
         return everyItemMay_ || ((filter_[slot(hash)] >> bit(hash)) & 1u) != 0;
     }
+    // False when every item may have a boost (too many learned items to filter).
+    bool tellsApart() const { return !everyItemMay_; }
+    // True when no item has a boost: nothing learned, the query bound to nothing.
+    bool empty() const { return !everyItemMay_ && !any_; }
 
 private:
     static constexpr std::size_t learnedItemsFiltered = 4096;
     static std::size_t slot(std::uint64_t hash) { return static_cast<std::size_t>(hash & 127u); }
     static unsigned bit(std::uint64_t hash) { return static_cast<unsigned>((hash >> 7) & 63u); }
-    void add(std::uint64_t hash) { filter_[slot(hash)] |= std::uint64_t{1} << bit(hash); }
+    void add(std::uint64_t hash) {
+        filter_[slot(hash)] |= std::uint64_t{1} << bit(hash);
+        any_ = true;
+    }
 
     std::array<std::uint64_t, 128> filter_{};
     bool everyItemMay_ = false;
+    bool any_ = false;
 };
 
 // The `cut` largest totals found so far, the smallest of them on top.
@@ -528,6 +584,7 @@ std::vector<SearchResult> rank(std::string_view query, const CatalogueView& cata
     const PreparedQuery needle =
         FuzzyMatcher::prepareQuery(Text::removingWhitespace(Text::lowercased(trimmed)));
     const bool allowingCombined = Text::containsWhitespace(trimmed);
+    const std::uint64_t needleBit = typedOutBit(needle);
 
     Buffers& b = buffers();
     b.hits.clear();
@@ -541,7 +598,45 @@ std::vector<SearchResult> rank(std::string_view query, const CatalogueView& cata
         // among the rows and is passed over without matching. (An empty needle matches everything.)
         const bool pruning = !needle.empty();
         Threshold threshold(cut);
-        std::optional<LearnedUsage> learned;
+        const LearnedUsage learned(usage, trimmed);
+        // mayBoost: false only where the item's boost is certainly 0.
+        const auto consider = [&](const PreparedCatalogue::Part& part, std::size_t k, std::uint32_t index,
+                                  bool mayBoost) {
+            const ItemSummary& summary = part.summaries[k];
+            std::optional<double> boost;
+            if (!mayBoost) {
+                boost = 0.0;
+            }
+            if (pruning && threshold.full()) {
+                if (!boost) {
+                    boost = finiteOrZero(usage.boost(catalogue[index].id, trimmed));
+                }
+                const double bound = bestPossibleScore(summary, needle, needleBit, allowingCombined);
+                if (bound + *boost + slack < threshold.lowest()) {
+                    return;
+                }
+            }
+            const auto scored = score(part.items[k], summary, needle, needleBit, allowingCombined, b.scratch);
+            if (!scored) {
+                return;
+            }
+            if (!boost) {
+                boost = finiteOrZero(usage.boost(catalogue[index].id, trimmed));
+            }
+            const double total = scored->score + *boost;
+            const double value = std::isfinite(total) ? total : scored->score;
+            // The rank is read below, only for the hits that may still be rows.
+            b.hits.push_back(Hit{value, 0, index, scored->onTitle});
+            if (pruning) {
+                threshold.offer(value);
+            }
+        };
+        // The items with learned usage are matched as they come and the others after them, where the
+        // filter tells them apart: the boosts set the threshold high early, so far fewer of the others are
+        // matched. The order hits are found in does not change the rows, which are sorted by keys that tell
+        // every hit apart.
+        const bool deferring = learned.tellsApart() && !learned.empty();
+        b.deferred.clear();
         std::uint32_t index = 0;
         for (const auto& part : prepared->parts()) {
             const ItemSummary* summaries = part->summaries.data();
@@ -551,34 +646,27 @@ std::vector<SearchResult> rank(std::string_view query, const CatalogueView& cata
                 if ((needle.presence & ~summary.presence) != 0) {
                     continue;
                 }
-                std::optional<double> boost;
-                if (pruning && threshold.full()) {
-                    if (!learned) {
-                        learned.emplace(usage, trimmed);
-                    }
-                    boost = learned->mayBoost(summary.idHash)
-                                ? finiteOrZero(usage.boost(catalogue[index].id, trimmed))
-                                : 0.0;
-                    const double bound = bestPossibleScore(summary, needle.size(), allowingCombined);
-                    if (bound + *boost + slack < threshold.lowest()) {
-                        continue;
-                    }
-                }
-                const auto scored = score(part->items[k], needle, allowingCombined, b.scratch);
-                if (!scored) {
-                    continue;
-                }
-                const LaunchItem& item = catalogue[index];
-                if (!boost) {
-                    boost = finiteOrZero(usage.boost(item.id, trimmed));
-                }
-                const double total = scored->score + *boost;
-                const double value = std::isfinite(total) ? total : scored->score;
-                b.hits.push_back(Hit{value, kindRank(item.kind), index, scored->onTitle});
-                if (pruning) {
-                    threshold.offer(value);
+                const bool mayBoost = learned.mayBoost(summary.idHash);
+                if (mayBoost || !deferring) {
+                    consider(*part, k, index, mayBoost);
+                } else if (!pruning || !threshold.full() ||
+                           bestPossibleScore(summary, needle, needleBit, allowingCombined) + slack >=
+                               threshold.lowest()) {
+                    b.deferred.push_back(Deferred{part.get(), static_cast<std::uint32_t>(k), index});
                 }
             }
+        }
+        for (const Deferred& item : b.deferred) {
+            consider(*item.part, item.k, item.index, false);
+        }
+        // `cut` hits score at least the threshold's lowest, so a hit scoring less is never a row whatever its
+        // rank. Reading the kinds of the rest only keeps the items of the others out of the cache.
+        if (pruning && threshold.full()) {
+            const double lowest = threshold.lowest();
+            std::erase_if(b.hits, [lowest](const Hit& hit) { return hit.score < lowest; });
+        }
+        for (Hit& hit : b.hits) {
+            hit.rank = kindRank(catalogue[hit.index].kind);
         }
     }
 

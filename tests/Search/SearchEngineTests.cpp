@@ -492,6 +492,55 @@ TEST_F(SearchEngineTest, ACataloguePreparedAheadInPartsGivesTheRowsOfThePlainAlg
     EXPECT_EQ(syllable[0].score, 200);
 }
 
+// Items passed over unmatched must be exactly those that cannot be rows. These catalogues crowd the bounds:
+// short titles of few letters (many near-equal and equal scores, ties decided by kind), the query's first
+// letter at the start, after a separator or inside a word, keywords of one or two characters typed out in
+// full, titles starting with characters of several scalars, and learned usage on some items only.
+TEST_F(SearchEngineTest, ItemsPassedOverByTheirBoundsAreNeverRows) {
+    std::mt19937 rng(20261219);
+    const auto pick = [&](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
+    const std::vector<std::string> pieces = {
+        "t",  "a", "ta", "at", "-",     " ",   "T", "e\u0301", "\u00E9", "\U0001F44D\U0001F3FD",
+        "tt", "x", "Ta", ".",  "xxxxx", "aaa", " q"};
+    const std::vector<Kind> kinds = {Kind::application, Kind::command, Kind::url, Kind::menuItem};
+    const std::vector<std::string> queries = {"t",      "a",        "ta", "at",  "tt",
+                                              "\u00E9", "e\u0301t", "x",  "t a", "\U0001F44D\U0001F3FD",
+                                              "tat",    "xt",       "q"};
+    int compared = 0;
+    for (int round = 0; round < 40; ++round) {
+        std::vector<LaunchItem> catalogue;
+        for (int i = 0; i < 150; ++i) {
+            std::string title;
+            for (int p = 1 + pick(5); p > 0; --p) {
+                title += pieces[static_cast<std::size_t>(pick(static_cast<int>(pieces.size())))];
+            }
+            std::vector<std::string> keywords;
+            for (int k = pick(3); k > 0; --k) {
+                keywords.push_back(pieces[static_cast<std::size_t>(pick(static_cast<int>(pieces.size())))]);
+            }
+            catalogue.push_back(item("r" + std::to_string(round) + ":" + std::to_string(i), title,
+                                     kinds[static_cast<std::size_t>(pick(4))], keywords));
+        }
+        if (round % 2 == 1) {
+            for (int r = 0; r < 6; ++r) {
+                const auto& picked = catalogue[static_cast<std::size_t>(pick(150))];
+                usage.record(picked.id,
+                             queries[static_cast<std::size_t>(pick(static_cast<int>(queries.size())))]);
+            }
+        }
+        const PreparedCatalogue prepared(catalogue);
+        for (const auto& query : queries) {
+            for (const int limit : {1, 3, 8}) {
+                const auto expected = reference::results(query, catalogue, {}, usage, limit);
+                expectSameRows(SearchEngine::results(query, catalogue, prepared, {}, usage, limit), expected,
+                               query);
+                compared += static_cast<int>(expected.size());
+            }
+        }
+    }
+    EXPECT_GT(compared, 5000);
+}
+
 TEST_F(SearchEngineTest, APreparedFormOfAnotherSizeIsTakenAsStale) {
     const std::vector<LaunchItem> before = tenItems();
     const PreparedCatalogue prepared(before);
