@@ -331,9 +331,17 @@ void VeltoController::buildSections() {
     };
 }
 
+namespace {
+
+// Sections at least this large have their replaced prepared texts freed off the main thread.
+constexpr std::size_t freedApart = 1000;
+
+} // namespace
+
 void VeltoController::updateCatalogue() {
     // Only the sections that changed (in content or in being listed) are made and prepared again.
     bool anyChanged = false;
+    std::vector<SearchEngine::PreparedCatalogue> retired;
     for (std::size_t index = 0; index < sections_.size(); ++index) {
         auto& section = sections_[index];
         const bool included = !section.includedBy || ((*settings_).*section.includedBy)();
@@ -346,6 +354,9 @@ void VeltoController::updateCatalogue() {
                 section.append(true, section.made);
             }
             const auto* ahead = section.preparedBySource;
+            if (section.prepared.size() >= freedApart) {
+                retired.push_back(std::move(section.prepared));
+            }
             section.prepared = ahead && !ahead->empty() && ahead->size() == section.items().size()
                                    ? *ahead
                                    : SearchEngine::PreparedCatalogue(section.items());
@@ -363,6 +374,11 @@ void VeltoController::updateCatalogue() {
         if (section.included) {
             prepared_.append(section.prepared);
         }
+    }
+    // A large section's old prepared texts are freed on a runner: tens of thousands of small blocks, a
+    // millisecond or more the refresh that finds the new list would otherwise spend. They are immutable.
+    if (!retired.empty()) {
+        platform().runner(RunnerKind::userInitiated).postTask([retired = std::move(retired)] {});
     }
 }
 

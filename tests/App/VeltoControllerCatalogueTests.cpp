@@ -178,3 +178,46 @@ TEST(VeltoControllerCatalogueTest, RowsOfUnchangedItemsKeepTheirRevision) {
     world.controller->refresh();
     EXPECT_EQ(world.controller->results().get().front().item.revision, revision);
 }
+
+// The old prepared texts of a large rescanned list are many small blocks: they are freed on a runner, not in
+// the refresh that finds the new list. A small list's are freed at once.
+TEST(VeltoControllerCatalogueTest, ALargeRescannedListsOldPreparedTextsAreFreedOnARunner) {
+    World world;
+    auto& runner = world.sim.simRunner(RunnerKind::userInitiated);
+    runner.runAll();
+    const auto appsNamed = [](const std::string& name, int count) {
+        std::vector<LaunchItem> apps;
+        for (int i = 0; i < count; ++i) {
+            apps.push_back(item("app:/" + name + std::to_string(i) + ".app", name + " " + std::to_string(i),
+                                LaunchItem::Kind::application));
+        }
+        return apps;
+    };
+    const auto deliver = [&](std::vector<LaunchItem> apps) {
+        SearchEngine::PreparedCatalogue prepared(apps);
+        std::weak_ptr<const SearchEngine::PreparedCatalogue::Part> part = prepared.parts().front();
+        ItemSourceTesting::setItems(world.controller->indexer(), std::move(apps), std::move(prepared));
+        return part;
+    };
+
+    const auto large = deliver(appsNamed("Quartz", 1500));
+    EXPECT_TRUE(world.lists("quartz 14", "Quartz 14"));
+    const auto next = deliver(appsNamed("Basalt", 1500));
+    EXPECT_TRUE(world.lists("basalt 7", "Basalt 7"));
+    EXPECT_FALSE(world.lists("quartz 14", "Quartz 14"));
+    EXPECT_FALSE(large.expired()) << "freed in the refresh";
+    const auto posted = runner.postedCount();
+    EXPECT_GE(runner.runAll(), 1u);
+    EXPECT_TRUE(large.expired());
+    EXPECT_FALSE(next.expired());
+
+    const auto small = deliver(appsNamed("Slate", 10));
+    EXPECT_TRUE(world.lists("slate 3", "Slate 3"));
+    runner.runAll();
+    const auto smallPosted = runner.postedCount();
+    deliver(appsNamed("Shale", 10));
+    EXPECT_TRUE(world.lists("shale 3", "Shale 3"));
+    EXPECT_TRUE(small.expired());
+    EXPECT_EQ(runner.postedCount(), smallPosted) << "nothing to free apart";
+    EXPECT_GT(smallPosted, posted);
+}
