@@ -3,7 +3,10 @@
 #include "App/VeltoController.hpp"
 #include "Launcher/SymbolGlyphs.hpp"
 #include "UI/LauncherFonts.hpp"
-#include "UI/Settings/FormRows.hpp"
+#include "UI/Settings/FormSection.hpp"
+#include "UI/Settings/PaneLayout.hpp"
+#include "UI/Settings/PaneStyle.hpp"
+#include "UI/Settings/TwoLineToggle.hpp"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -20,11 +23,9 @@
 
 namespace velto {
 
-namespace {
+using PaneStyle::qt;
 
-QString q(const std::string& text) {
-    return QString::fromStdString(text);
-}
+namespace {
 
 constexpr double horizontalPadding = 10;
 constexpr double verticalPadding = 6;
@@ -81,7 +82,7 @@ void FontSample::paintEvent(QPaintEvent*) {
     painter.setFont(glyph);
     const double glyphWidth = m.dragGlyphSize();
     painter.drawText(QRectF(x, y, glyphWidth, searchRow.height()), Qt::AlignCenter,
-                     q(SymbolGlyphs::text("magnifyingglass")));
+                     qt(SymbolGlyphs::text("magnifyingglass")));
     painter.setPen(text);
     painter.setFont(LauncherFonts::text(m.base));
     painter.drawText(QRectF(x + glyphWidth + m.itemSpacing(), y, width, searchRow.height()),
@@ -99,7 +100,7 @@ void FontSample::paintEvent(QPaintEvent*) {
     painter.setPen(colours.color(QPalette::Highlight));
     painter.setFont(LauncherFonts::symbols(m.symbolSize()));
     painter.drawText(QRectF(x, rowTop + (rowHeight - side) / 2, side, side), Qt::AlignCenter,
-                     q(SymbolGlyphs::text("app.fill")));
+                     qt(SymbolGlyphs::text("app.fill")));
     const double textX = x + side + m.itemSpacing();
     const QFont title = LauncherFonts::text(m.titleSize());
     const QFont subtitle = LauncherFonts::text(m.subtitleSize());
@@ -131,23 +132,23 @@ AppearancePane::~AppearancePane() {
 }
 
 QCheckBox* AppearancePane::glassToggle() const {
-    return glass_->box();
+    return glass_->checkBox();
 }
 QCheckBox* AppearancePane::compactToggle() const {
-    return compact_->box();
+    return compact_->checkBox();
 }
 
 void AppearancePane::build() {
-    auto* form = FormRows::form(this);
+    using Model = AppearanceSettingsModel;
+    auto* page = PaneLayout::page(*this);
 
-    auto appearance = FormRows::section(form, AppearanceSettingsModel::appearanceHeader,
-                                        FormRows::explanation(AppearanceSettingsModel::appearanceFooter));
-    glass_ = new DescribedToggle("Liquid Glass", "Off uses a solid panel instead");
-    connect(glass_->box(), &QCheckBox::toggled, this, [this](bool on) { model_->setUsesGlass(on); });
-    appearance.rows->addWidget(glass_);
-    compact_ = new DescribedToggle("Compact mode", "Just the search field until you type");
-    connect(compact_->box(), &QCheckBox::toggled, this, [this](bool on) { model_->setStartsCompact(on); });
-    appearance.rows->addWidget(compact_);
+    auto* appearance = new FormSection(qt(Model::appearanceHeader));
+    glass_ = new TwoLineToggle("Liquid Glass", "Off uses a solid panel instead");
+    glass_->onToggled = [this](bool on) { model_->setUsesGlass(on); };
+    appearance->addRow(glass_);
+    compact_ = new TwoLineToggle("Compact mode", "Just the search field until you type");
+    compact_->onToggled = [this](bool on) { model_->setStartsCompact(on); };
+    appearance->addRow(compact_);
 
     auto* size = new QWidget;
     auto* sizeLayout = new QHBoxLayout(size);
@@ -155,21 +156,19 @@ void AppearancePane::build() {
     sizeLayout->setSpacing(10);
     fontSize_ = new QSlider(Qt::Horizontal, size);
     fontSize_->setObjectName("fontSizeSlider");
-    fontSize_->setRange(int(AppearanceSettingsModel::minimumFontSize),
-                        int(AppearanceSettingsModel::maximumFontSize));
+    fontSize_->setRange(int(Model::minimumFontSize), int(Model::maximumFontSize));
     fontSize_->setMinimumWidth(200);
     connect(fontSize_, &QSlider::valueChanged, this, [this](int value) { model_->setFontSize(value); });
     fontSizeLabel_ = new QLabel(size);
     fontSizeLabel_->setFixedWidth(44);
     fontSizeLabel_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    FormRows::styleAsExplanation(fontSizeLabel_);
-    fontSizeLabel_->setFont(font());
+    PaneStyle::makeSecondary(*fontSizeLabel_);
     sizeLayout->addWidget(fontSize_);
     sizeLayout->addWidget(fontSizeLabel_);
-    appearance.rows->addWidget(FormRows::labelledRow("Font size", size));
+    appearance->addLabelledRow("Font size", size);
 
     sample_ = new FontSample;
-    appearance.rows->addWidget(sample_);
+    appearance->addRow(sample_);
 
     auto* resetRow = new QHBoxLayout;
     fontReset_ = new QPushButton("Reset to Default");
@@ -177,9 +176,11 @@ void AppearancePane::build() {
     connect(fontReset_, &QPushButton::clicked, this, [this] { model_->resetFontSize(); });
     resetRow->addWidget(fontReset_);
     resetRow->addStretch(1);
-    appearance.rows->addLayout(resetRow);
+    appearance->addRow(resetRow);
+    appearance->setFooter(qt(Model::appearanceFooter));
+    page->addWidget(appearance);
 
-    auto results = FormRows::section(form, AppearanceSettingsModel::resultsHeader);
+    auto* results = new FormSection(qt(Model::resultsHeader));
     auto* stepper = new QHBoxLayout;
     resultsLabel_ = new QLabel;
     resultsLabel_->setObjectName("resultsLabel");
@@ -197,30 +198,33 @@ void AppearancePane::build() {
             [this] { model_->setMaximumResults(model_->settings().maximumResults() + 1); });
     stepper->addWidget(fewer_);
     stepper->addWidget(more_);
-    results.rows->addLayout(stepper);
+    results->addRow(stepper);
+    page->addWidget(results);
 
-    auto position = FormRows::section(form, AppearanceSettingsModel::positionHeader);
+    auto* position = new FormSection(qt(Model::positionHeader));
     positionReset_ = new QPushButton("Reset to Default");
     positionReset_->setObjectName("positionResetButton");
     connect(positionReset_, &QPushButton::clicked, this, [this] { model_->resetPosition(); });
-    position.rows->addWidget(FormRows::labelledRow("Window position", positionReset_));
-    position.rows->addWidget(FormRows::explanation(AppearanceSettingsModel::positionExplanation));
-    form->addStretch(1);
+    position->addLabelledRow("Window position", positionReset_);
+    position->addRow(PaneStyle::explanation(qt(Model::positionExplanation)));
+    page->addWidget(position);
+    page->addStretch(1);
 }
 
 void AppearancePane::sync() {
     const auto& m = *model_;
     const auto& s = m.settings();
-    const QSignalBlocker b1(glass_->box()), b2(compact_->box()), b3(fontSize_);
-    glass_->box()->setChecked(s.usesGlass());
-    compact_->box()->setChecked(s.startsCompact());
+    // The toggles pass on only clicks; the slider is quiet while it is set.
+    const QSignalBlocker blocker(fontSize_);
+    glass_->setOn(s.usesGlass());
+    compact_->setOn(s.startsCompact());
     if (std::isfinite(s.fontSize())) {
         fontSize_->setValue(int(std::lround(s.fontSize())));
     }
-    fontSizeLabel_->setText(q(m.fontSizeLabel()));
+    fontSizeLabel_->setText(qt(m.fontSizeLabel()));
     fontReset_->setEnabled(m.canResetFontSize());
     sample_->setMetrics(m.sampleMetrics());
-    resultsLabel_->setText(q(m.resultsLabel()));
+    resultsLabel_->setText(qt(m.resultsLabel()));
     fewer_->setEnabled(m.canShowFewer());
     more_->setEnabled(m.canShowMore());
     positionReset_->setEnabled(m.canResetPosition());

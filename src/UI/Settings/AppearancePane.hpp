@@ -18,7 +18,7 @@ class QToolButton;
 
 namespace velto {
 
-class DescribedToggle;
+class TwoLineToggle;
 
 // One search row and one result row as the launcher draws them at a size; its texts are fixed.
 class FontSample final : public QWidget {
@@ -58,8 +58,8 @@ private:
 
     std::unique_ptr<AppearanceSettingsModel> model_;
     Subscription changed_;
-    DescribedToggle* glass_ = nullptr;
-    DescribedToggle* compact_ = nullptr;
+    TwoLineToggle* glass_ = nullptr;
+    TwoLineToggle* compact_ = nullptr;
     QSlider* fontSize_ = nullptr;
     QLabel* fontSizeLabel_ = nullptr;
     FontSample* sample_ = nullptr;

@@ -8,7 +8,6 @@
 
 #include <QComboBox>
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -31,9 +30,6 @@ BangsPane::BangsPane(std::unique_ptr<BangsPaneModel> model, QWidget* parent)
     auto* page = PaneLayout::page(*this);
 
     auto* search = new FormSection(qt(Model::engineHeader));
-    auto* pickerRow = new QHBoxLayout;
-    pickerRow->addWidget(new QLabel(qt(Model::engineLabel)));
-    pickerRow->addStretch(1);
     engine_ = new QComboBox;
     engine_->setAccessibleName(qt(Model::engineLabel));
     for (auto engine : webSearchEngineCases) {
@@ -43,8 +39,7 @@ BangsPane::BangsPane(std::unique_ptr<BangsPaneModel> model, QWidget* parent)
     QObject::connect(engine_, &QComboBox::activated, this, [this](int index) {
         model_->setEngine(static_cast<WebSearchEngine>(engine_->itemData(index).toInt()));
     });
-    pickerRow->addWidget(engine_);
-    search->addRow(pickerRow);
+    search->addLabelledRow(qt(Model::engineLabel), engine_);
     search->setFooter(qt(Model::engineFooter));
     page->addWidget(search);
 

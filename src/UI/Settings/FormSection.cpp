@@ -3,6 +3,7 @@
 #include "UI/Settings/PaneStyle.hpp"
 
 #include <QFrame>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QVBoxLayout>
 
@@ -19,11 +20,12 @@ FormSection::FormSection(const QString& header, QWidget* parent) : QWidget(paren
     header_->setFont(bold);
     layout->addWidget(header_);
 
+    // The desktop style's own panel on the base colour: it takes the look of the user's theme, and no style
+    // sheet stands over the rows.
     auto* body = new QFrame(this);
-    // Only the surface itself: the rows keep the desktop's own look.
-    body->setObjectName("formSectionBody");
-    body->setStyleSheet("QFrame#formSectionBody { background: palette(base); border: 1px solid palette(mid); "
-                        "border-radius: 6px; }");
+    body->setFrameShape(QFrame::StyledPanel);
+    body->setAutoFillBackground(true);
+    body->setBackgroundRole(QPalette::Base);
     rows_ = new QVBoxLayout(body);
     rows_->setContentsMargins(10, 8, 10, 8);
     rows_->setSpacing(8);
@@ -38,13 +40,30 @@ void FormSection::addRow(QLayout* row) {
     rows_->addLayout(row);
 }
 
+QWidget* FormSection::addLabelledRow(const QString& label, QWidget* control) {
+    auto* row = new QWidget;
+    auto* line = new QHBoxLayout(row);
+    line->setContentsMargins(0, 0, 0, 0);
+    auto* title = new QLabel(label, row);
+    line->addWidget(title);
+    line->addStretch(1);
+    line->addWidget(control);
+    addRow(row);
+    return row;
+}
+
 void FormSection::setFooter(const QString& text) {
     if (!footer_) {
         footer_ = PaneStyle::explanation(text, this);
-        footer_->setContentsMargins(2, 0, 2, 0);
-        layout()->addWidget(footer_);
+        setFooter(static_cast<QWidget*>(footer_));
     }
     footer_->setText(text);
+}
+
+void FormSection::setFooter(QWidget* footer) {
+    footer->setParent(this);
+    footer->setContentsMargins(2, 0, 2, 0);
+    layout()->addWidget(footer);
 }
 
 } // namespace velto

@@ -17,7 +17,13 @@ public:
 
     void addRow(QWidget* row);
     void addRow(QLayout* row);
+    // A row with its label on the leading side and the control on the trailing side; answers the row, to
+    // be hidden with its control.
+    QWidget* addLabelledRow(const QString& label, QWidget* control);
+    // The footer under the frame: a text in the explanation style, set again as it changes, or a widget
+    // of its own (a text with a button).
     void setFooter(const QString& text);
+    void setFooter(QWidget* footer);
 
     QLabel* header() const { return header_; }
     QLabel* footer() const { return footer_; }

@@ -18,8 +18,8 @@ class QSlider;
 namespace velto {
 
 class ShortcutRecorderButton;
-class DescribedToggle;
-class WarningLabel;
+class TwoLineToggle;
+class WarningLines;
 
 class GeneralPane final : public QWidget {
 public:
@@ -39,6 +39,7 @@ public:
     QCheckBox* commandTabToggle() const;
     QComboBox* positionPicker() const { return position_; }
     QCheckBox* loginToggle() const { return login_; }
+    WarningLines* shortcutWarning() const { return shortcutWarning_; }
     QLabel* activationExplanation() const { return activationExplanation_; }
 
 protected:
@@ -48,7 +49,7 @@ protected:
 private:
     void build();
     void sync();
-    QWidget* sizeRow(QSlider*& slider, QLabel*& label, void (GeneralSettingsModel::*set)(double));
+    QWidget* sizeControl(QSlider*& slider, QLabel*& label, void (GeneralSettingsModel::*set)(double));
     QWidget* permissionRow(int index);
 
     std::unique_ptr<GeneralSettingsModel> model_;
@@ -57,19 +58,19 @@ private:
     QComboBox* activation_ = nullptr;
     QWidget* shortcutRow_ = nullptr;
     ShortcutRecorderButton* shortcut_ = nullptr;
-    WarningLabel* shortcutWarning_ = nullptr;
+    WarningLines* shortcutWarning_ = nullptr;
     QLabel* activationExplanation_ = nullptr;
-    WarningLabel* listenerWarning_ = nullptr;
-    DescribedToggle* hyper_ = nullptr;
-    WarningLabel* hyperWarning_ = nullptr;
+    WarningLines* listenerWarning_ = nullptr;
+    TwoLineToggle* hyper_ = nullptr;
+    WarningLines* hyperWarning_ = nullptr;
     QLabel* hyperFooter_ = nullptr;
     ShortcutRecorderButton* picker_ = nullptr;
-    DescribedToggle* switcher_ = nullptr;
+    TwoLineToggle* switcher_ = nullptr;
     QWidget* switcherSizeRow_ = nullptr;
     QSlider* switcherSize_ = nullptr;
     QLabel* switcherSizeLabel_ = nullptr;
-    DescribedToggle* background_ = nullptr;
-    DescribedToggle* commandTab_ = nullptr;
+    TwoLineToggle* background_ = nullptr;
+    TwoLineToggle* commandTab_ = nullptr;
     QWidget* commandTabSizeRow_ = nullptr;
     QSlider* commandTabSize_ = nullptr;
     QLabel* commandTabSizeLabel_ = nullptr;

@@ -13,13 +13,7 @@
 
 namespace velto {
 
-namespace {
-
-QString qt(const std::string& text) {
-    return QString::fromStdString(text);
-}
-
-} // namespace
+using PaneStyle::qt;
 
 ListRows::ListRows(std::vector<Column> columns, int removeWidth, int spacing, const QString& removeHelp,
                    QWidget* parent)

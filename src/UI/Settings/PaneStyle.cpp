@@ -53,9 +53,13 @@ QColor secondaryColor(const QWidget& widget) {
 }
 
 void makeSecondary(QWidget& widget) {
+    setTextColor(widget, secondaryColor(widget));
+}
+
+void setTextColor(QWidget& widget, const QColor& color) {
     QPalette palette = widget.palette();
-    palette.setColor(QPalette::WindowText, secondaryColor(widget));
-    palette.setColor(QPalette::Text, secondaryColor(widget));
+    palette.setColor(QPalette::WindowText, color);
+    palette.setColor(QPalette::Text, color);
     widget.setPalette(palette);
 }
 
@@ -104,9 +108,7 @@ QWidget* warningLine(const QString& text, QWidget* parent) {
     auto* label = new QLabel(text, line);
     label->setFont(callout(*label));
     label->setWordWrap(true);
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, warningColor());
-    label->setPalette(palette);
+    setTextColor(*label, warningColor());
     const int side = QFontMetrics(label->font()).height();
     layout->addWidget(symbolLabel("exclamationmark.triangle.fill", side, warningColor(), line), 0,
                       Qt::AlignTop);

@@ -25,6 +25,8 @@ QFont monospaced(const QFont& like);
 // The dimmed text colour of the widget's palette.
 QColor secondaryColor(const QWidget& widget);
 void makeSecondary(QWidget& widget);
+// The colour of the widget's text, a label's or a field's.
+void setTextColor(QWidget& widget, const QColor& color);
 // Wrapping, dimmed text in the callout font.
 QLabel* explanation(const QString& text, QWidget* parent = nullptr);
 

@@ -1,7 +1,7 @@
 #include "UI/Settings/ShortcutRecorderButton.hpp"
 
 #include "Platform/Linux/QtLocalEventMonitors.hpp"
-#include "UI/Settings/FormRows.hpp"
+#include "UI/Settings/PaneStyle.hpp"
 
 #include <QEvent>
 #include <QFontDatabase>
@@ -31,7 +31,7 @@ ShortcutRecorderButton::ShortcutRecorderButton(ShortcutRecorderModel::Read read,
     clear_->setFlat(true);
     clear_->setAutoDefault(false);
     hint_->setObjectName("recorderHint");
-    FormRows::styleAsExplanation(hint_);
+    hint_->setFont(PaneStyle::callout(*hint_));
     layout->addWidget(record_);
     layout->addWidget(clear_);
     layout->addWidget(hint_);
@@ -72,7 +72,8 @@ void ShortcutRecorderButton::sync() {
     hint_->setVisible(hint.has_value());
     if (hint) {
         hint_->setText(QString::fromStdString(*hint));
-        hint_->setStyleSheet(model_->wasRejected() ? FormRows::warningStyle() : QString());
+        PaneStyle::setTextColor(*hint_, model_->wasRejected() ? PaneStyle::warningColor()
+                                                              : PaneStyle::secondaryColor(*hint_));
     }
 }
 

@@ -32,6 +32,11 @@ TwoLineToggle::TwoLineToggle(QWidget* parent) : QWidget(parent) {
     });
 }
 
+TwoLineToggle::TwoLineToggle(const QString& title, const QString& description, QWidget* parent)
+    : TwoLineToggle(parent) {
+    setState(title, description, false);
+}
+
 void TwoLineToggle::setState(const QString& title, const QString& description, bool isOn) {
     if (box_->text() != title) {
         box_->setText(title);
@@ -40,6 +45,10 @@ void TwoLineToggle::setState(const QString& title, const QString& description, b
         description_->setText(description);
         box_->setAccessibleDescription(description);
     }
+    setOn(isOn);
+}
+
+void TwoLineToggle::setOn(bool isOn) {
     if (box_->isChecked() != isOn) {
         box_->setChecked(isOn);
     }

@@ -16,9 +16,11 @@ namespace velto {
 class TwoLineToggle final : public QWidget {
 public:
     explicit TwoLineToggle(QWidget* parent = nullptr);
+    TwoLineToggle(const QString& title, const QString& description, QWidget* parent = nullptr);
 
-    // Changes only what differs.
+    // Change only what differs.
     void setState(const QString& title, const QString& description, bool isOn);
+    void setOn(bool isOn);
 
     std::function<void(bool)> onToggled;
 
