@@ -27,6 +27,10 @@ constexpr Nanoseconds commandReleasePollInterval = seconds(0.05);
 constexpr std::int64_t tripWindow = 10'000'000'000;
 constexpr Nanoseconds watchdogInterval = seconds(30);
 constexpr Nanoseconds permissionPollInterval = seconds(2);
+// A refused tap whose grant looks stale is tried again at this pace at most, however often the permissions
+// are re-read: the set-up window and the General pane re-read them every second, and each try opens and
+// closes the keyboards again for nothing while no fact has changed.
+constexpr Nanoseconds staleGrantRetryInterval = permissionPollInterval;
 
 struct ActivationKey {
     std::uint16_t keyCode;
@@ -164,6 +168,7 @@ void HotkeyManager::start() {
         return;
     }
     ++startCount_;
+    lastStartAt_ = executor_.now();
     pressedAt_.reset();
     isAccessibilityTrusted.set(platform().accessibility().isProcessTrusted());
     inputMonitoringGranted_ = platform().inputMonitoring().access() == InputMonitoringAccess::granted;
@@ -256,7 +261,10 @@ void HotkeyManager::refreshPermissions() {
         isAccessibilityTrusted.set(trusted);
         inputMonitoringGranted_ = inputMonitoring;
     }
-    if (!suspended_ && (changed || health() == Health::staleGrant)) {
+    const bool staleRetryDue =
+        health() == Health::staleGrant &&
+        (!lastStartAt_ || executor_.now() - *lastStartAt_ >= staleGrantRetryInterval.count());
+    if (!suspended_ && (changed || staleRetryDue)) {
         stop();
         start();
     } else if (changed) {

@@ -239,6 +239,29 @@ TEST_F(SetupModel, GrantingInTheSettingsShowsWithinASecond) {
     EXPECT_EQ(model.current().get().testLine, "Tap Caps Lock on its own now.");
 }
 
+TEST_F(SetupModel, ARefusedListenerIsNotRebuiltEverySecondWhileTheWindowWatches) {
+    sim.eventTap().refusal = "refused";
+    sim.accessibility().setTrusted(true);
+    hotkey.configure(Activation::rightCommand, KeyCombo(49, ModifierFlag::option), std::nullopt, false,
+                     false);
+    ASSERT_EQ(hotkey.health(), Health::staleGrant);
+    const int created = sim.eventTap().createCount;
+    Model model(hotkey, settings);
+    for (int second = 0; second < 10; ++second) {
+        sim.advance(seconds(1));
+    }
+    // The 1 s watch and the 2 s poll together try once every 2 s, not at every refresh.
+    EXPECT_EQ(sim.eventTap().createCount, created + 5);
+    EXPECT_TRUE(hotkey.isPollingPermissions());
+
+    // A permission that changes is acted on at the next refresh, however recent the last try.
+    sim.eventTap().refusal.reset();
+    sim.inputMonitoring().accessValue = InputMonitoringAccess::denied;
+    sim.advance(seconds(1));
+    EXPECT_EQ(sim.eventTap().createCount, created + 6);
+    EXPECT_TRUE(hotkey.isTapRunning());
+}
+
 TEST_F(SetupModel, TheTriggerFiredAfterOpeningIsHeard) {
     hotkey.activationCount.set(3);
     Model model(hotkey, settings);
