@@ -39,13 +39,13 @@ TEST(PermissionsSetupContent, StepsTestLineAndClosingButtonFollowTheFacts) {
     auto c = Model::content(missing, opened);
     EXPECT_EQ(c.title, "Let Velto hear its hotkey");
     EXPECT_EQ(c.subtitle,
-              "Velto listens for Right Command in every app. On Linux that needs access to the keyboard.");
+              "Velto listens for Right Super in every app. On Linux that needs access to the keyboard.");
     EXPECT_EQ(c.steps[0].title, "Accessibility");
     EXPECT_EQ(c.steps[0].detail,
-              "Lets Velto notice Right Command from any app, and read the frontmost app's menus.");
+              "Lets Velto notice Right Super from any app, and read the frontmost app's menus.");
     EXPECT_EQ(c.steps[0].buttonTitle, "Show How");
     EXPECT_EQ(c.steps[1].detail, "Optional. Improves reliability of key detection.");
-    EXPECT_EQ(c.testLine, "Once the steps above are done, tap Right Command on its own to check it works.");
+    EXPECT_EQ(c.testLine, "Once the steps above are done, tap Right Super on its own to check it works.");
     EXPECT_EQ(c.testStyle, Model::TestStyle::waiting);
     EXPECT_EQ(c.callout, std::nullopt);
     EXPECT_EQ(c.resetLink, std::nullopt) << "no reset here";
@@ -56,7 +56,7 @@ TEST(PermissionsSetupContent, StepsTestLineAndClosingButtonFollowTheFacts) {
     auto listed = withReset(missing);
     c = Model::content(listed, opened);
     EXPECT_EQ(c.steps[0].buttonTitle, "Open System Settings");
-    EXPECT_EQ(c.subtitle, "Velto listens for Right Command in every app. macOS asks you to allow that under "
+    EXPECT_EQ(c.subtitle, "Velto listens for Right Super in every app. macOS asks you to allow that under "
                           "Privacy & Security.");
     ASSERT_TRUE(c.resetLink);
     EXPECT_EQ(c.resetLink->title, "Already switched on, but not working?");
@@ -68,7 +68,7 @@ TEST(PermissionsSetupContent, StepsTestLineAndClosingButtonFollowTheFacts) {
     c = Model::content(healthy, opened);
     EXPECT_TRUE(c.steps[0].isGranted && c.steps[1].isGranted);
     EXPECT_EQ(c.steps[0].buttonTitle, "");
-    EXPECT_EQ(c.testLine, "Tap Right Command on its own now.");
+    EXPECT_EQ(c.testLine, "Tap Right Super on its own now.");
     EXPECT_EQ(c.testStyle, Model::TestStyle::ready);
 
     // Heard once the count passes the one at opening, never from earlier activations.
@@ -88,7 +88,7 @@ TEST(PermissionsSetupContent, TheTriggerNamesItsKeyEverywhere) {
         const char* inputMonitoringDetail;
     };
     const Case cases[] = {
-        {Activation::rightOption, "Tap Right Option on its own now.",
+        {Activation::rightOption, "Tap Right Alt on its own now.",
          "Optional. Improves reliability of key detection."},
         {Activation::rightControl, "Tap Right Control on its own now.",
          "Optional. Improves reliability of key detection."},
