@@ -82,7 +82,8 @@ public:
     // lastFailure and leaves everything else as it was. completion gets whether it opened, on the main
     // thread.
     void relaunch(std::function<void(bool)> completion = {});
-    // Whether the program knows where it was installed from, so relaunch can reopen it.
+    // Whether relaunch can reopen the program: from its bundle, or where it is none, by starting itself
+    // again.
     static bool canRelaunch();
     static constexpr const char* regrantKey = "regrantPermissionsAfterRelaunch";
     static constexpr const char* relaunchFailure =

@@ -319,6 +319,39 @@ TEST_F(SetupModel, TheConfirmationResetsOnlyWhenAgreed) {
     EXPECT_EQ(sim.processes().commandLines().size(), 2u);
 }
 
+TEST_F(SetupModel, AProgramThatIsNoBundleRelaunchesByStartingItselfAgain) {
+    sim.application().bundlePath_.reset();
+    auto facts = [&] { return Model::facts(hotkey, settings); };
+    EXPECT_FALSE(facts().canRelaunch) << "nothing to reopen it from";
+    sim.application().canStartNewInstance_ = true;
+    EXPECT_TRUE(facts().canRelaunch);
+
+    // Suspended after the stalls: the call-out offers the relaunch, which starts the program and quits.
+    sim.eventTap().disableByTimeout();
+    sim.advance(seconds(1));
+    sim.eventTap().disableByTimeout();
+    sim.runUntilIdle();
+    ASSERT_EQ(hotkey.health(), Health::suspended);
+    Model model(hotkey, settings);
+    ASSERT_TRUE(model.current().get().callout);
+    EXPECT_EQ(model.current().get().callout->buttonTitle, "Relaunch Velto");
+    EXPECT_EQ(model.current().get().callout->action, Action::relaunch);
+    model.relaunch();
+    sim.runUntilIdle();
+    EXPECT_EQ(sim.application().newInstancesStarted, 1);
+    EXPECT_TRUE(sim.workspace().openedApplications.empty());
+    EXPECT_EQ(sim.application().terminations, 1);
+
+    // A start that fails quits nothing and says so.
+    sim.application().newInstanceStarts = false;
+    model.relaunch();
+    sim.runUntilIdle();
+    EXPECT_EQ(sim.application().newInstancesStarted, 2);
+    EXPECT_EQ(sim.application().terminations, 1);
+    EXPECT_EQ(hotkey.lastFailure(), "Velto couldn't reopen itself. Quit Velto and open it again.");
+    EXPECT_EQ(model.current().get().callout->label, hotkey.lastFailure());
+}
+
 TEST_F(SetupModel, RelaunchOpensANewInstanceAndQuits) {
     Model model(hotkey, settings);
     model.relaunch();
