@@ -14,7 +14,6 @@
 #include <vector>
 
 #include <fcntl.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -83,23 +82,12 @@ void runVeltoIn(const TemporaryFolder& folder) {
         "PATH=/usr/bin:/bin",
         "LANG=C.UTF-8",
     };
-    std::vector<char*> envp;
-    for (auto& variable : environment) {
-        envp.push_back(variable.data());
-    }
-    envp.push_back(nullptr);
-    posix_spawn_file_actions_t files;
-    ::posix_spawn_file_actions_init(&files);
     const std::string log = folder / "velto.log";
-    ::posix_spawn_file_actions_addopen(&files, 0, "/dev/null", O_RDONLY, 0);
-    ::posix_spawn_file_actions_addopen(&files, 1, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    ::posix_spawn_file_actions_adddup2(&files, 1, 2);
-    std::string program = VELTO_BINARY;
-    char* argv[] = {program.data(), nullptr};
-    pid_t pid = -1;
-    const int spawned = ::posix_spawn(&pid, program.c_str(), &files, nullptr, argv, envp.data());
-    ::posix_spawn_file_actions_destroy(&files);
-    ASSERT_EQ(spawned, 0);
+    const int output = ::open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    ASSERT_GE(output, 0);
+    const int pid = test::spawnProcess({VELTO_BINARY}, environment, {}, output);
+    ::close(output);
+    ASSERT_GT(pid, 0);
 
     // Started once it has registered its instance; then its scans run over the hostile files.
     int status = 0;

@@ -27,6 +27,10 @@ constexpr Nanoseconds commandReleasePollInterval = seconds(0.05);
 constexpr std::int64_t tripWindow = 10'000'000'000;
 constexpr Nanoseconds watchdogInterval = seconds(30);
 constexpr Nanoseconds permissionPollInterval = seconds(2);
+// A refused tap whose grant looks stale is tried again at this pace at most, however often the permissions
+// are re-read: the set-up window and the General pane re-read them every second, and each try opens and
+// closes the keyboards again for nothing while no fact has changed.
+constexpr Nanoseconds staleGrantRetryInterval = permissionPollInterval;
 
 struct ActivationKey {
     std::uint16_t keyCode;
@@ -164,6 +168,7 @@ void HotkeyManager::start() {
         return;
     }
     ++startCount_;
+    lastStartAt_ = executor_.now();
     pressedAt_.reset();
     isAccessibilityTrusted.set(platform().accessibility().isProcessTrusted());
     inputMonitoringGranted_ = platform().inputMonitoring().access() == InputMonitoringAccess::granted;
@@ -256,7 +261,10 @@ void HotkeyManager::refreshPermissions() {
         isAccessibilityTrusted.set(trusted);
         inputMonitoringGranted_ = inputMonitoring;
     }
-    if (!suspended_ && (changed || health() == Health::staleGrant)) {
+    const bool staleRetryDue =
+        health() == Health::staleGrant &&
+        (!lastStartAt_ || executor_.now() - *lastStartAt_ >= staleGrantRetryInterval.count());
+    if (!suspended_ && (changed || staleRetryDue)) {
         stop();
         start();
     } else if (changed) {
@@ -625,39 +633,46 @@ void HotkeyManager::resetPermissions(std::function<void(bool)> completion) {
 }
 
 bool HotkeyManager::canRelaunch() {
-    return platform().application().bundlePath().has_value();
+    auto& application = platform().application();
+    return application.bundlePath().has_value() || application.canStartNewInstance();
 }
 
 void HotkeyManager::relaunch(std::function<void(bool)> completion) {
-    auto failed = [this, completion](const std::string& reason) {
-        VeltoLog::hotkey().error("Relaunch failed: " + reason);
-        lastFailure_ = relaunchFailure;
-        if (completion) {
-            completion(false);
+    auto finished = [this, alive = std::weak_ptr<bool>(alive_), completion](bool opened,
+                                                                            const std::string& reason) {
+        if (alive.expired()) {
+            return;
         }
+        if (!opened) {
+            VeltoLog::hotkey().error("Relaunch failed: " + reason);
+            lastFailure_ = relaunchFailure;
+            if (completion) {
+                completion(false);
+            }
+            return;
+        }
+        VeltoLog::hotkey().log("Relaunching");
+        if (completion) {
+            completion(true);
+        }
+        platform().application().terminate();
     };
-    auto bundle = platform().application().bundlePath();
-    if (!bundle) {
-        postIfAlive([failed] { failed("the program's location is unknown"); });
+    auto& application = platform().application();
+    if (auto bundle = application.bundlePath()) {
+        OpenConfiguration configuration;
+        configuration.createsNewInstance = true;
+        platform().workspace().openApplication(*bundle, configuration, [finished](bool opened) {
+            finished(opened, "the new instance did not open");
+        });
         return;
     }
-    OpenConfiguration configuration;
-    configuration.createsNewInstance = true;
-    platform().workspace().openApplication(
-        *bundle, configuration, [alive = std::weak_ptr<bool>(alive_), failed, completion](bool opened) {
-            if (alive.expired()) {
-                return;
-            }
-            if (!opened) {
-                failed("the new instance did not open");
-                return;
-            }
-            VeltoLog::hotkey().log("Relaunching");
-            if (completion) {
-                completion(true);
-            }
-            platform().application().terminate();
-        });
+    // A program that is no bundle starts itself again, then quits as after reopening a bundle.
+    if (!application.canStartNewInstance()) {
+        executor_.post([finished] { finished(false, "the program's location is unknown"); });
+        return;
+    }
+    const bool started = application.startNewInstance();
+    executor_.post([finished, started] { finished(started, "the new instance did not start"); });
 }
 
 } // namespace velto

@@ -82,13 +82,15 @@ public:
     // lastFailure and leaves everything else as it was. completion gets whether it opened, on the main
     // thread.
     void relaunch(std::function<void(bool)> completion = {});
-    // Whether the program knows where it was installed from, so relaunch can reopen it.
+    // Whether relaunch can reopen the program: from its bundle, or where it is none, by starting itself
+    // again.
     static bool canRelaunch();
     static constexpr const char* regrantKey = "regrantPermissionsAfterRelaunch";
     static constexpr const char* relaunchFailure =
         "Velto couldn't reopen itself. Quit Velto and open it again.";
 
-    // Re-reads both permissions; restarts the tap when one changed or the grant looks stale.
+    // Re-reads both permissions; restarts the tap when one changed, or when the grant looks stale and the
+    // last start was at least one poll interval ago.
     void refreshPermissions();
     bool isPollingPermissions() const { return permissionPoll_.isPending(); }
 
@@ -150,6 +152,8 @@ private:
     std::unique_ptr<EventTapHandle> tap_;
     std::string lastFailure_;
     int startCount_ = 0;
+    // When start() last tried to install the tap (Executor::now); none before the first try.
+    std::optional<std::int64_t> lastStartAt_;
 };
 
 } // namespace velto

@@ -18,12 +18,13 @@ std::string_view rawValue(Activation activation) {
     return "rightCommand";
 }
 
+// A PC keyboard's names for the keys: Command is Super there and Option is Alt, as in its key-cap names.
 std::string_view title(Activation activation) {
     switch (activation) {
     case Activation::rightCommand:
-        return "Right Command";
+        return "Right Super";
     case Activation::rightOption:
-        return "Right Option";
+        return "Right Alt";
     case Activation::rightControl:
         return "Right Control";
     case Activation::capsLock:
@@ -31,7 +32,7 @@ std::string_view title(Activation activation) {
     case Activation::keyCombo:
         return "Keyboard Shortcut";
     }
-    return "Right Command";
+    return "Right Super";
 }
 
 std::optional<Activation> activationFromRawValue(std::string_view text) {

@@ -15,7 +15,8 @@ inline constexpr std::array<Activation, 5> activationCases{Activation::rightComm
                                                            Activation::keyCombo};
 
 std::string_view rawValue(Activation activation);
-// The trigger's name as the settings and the set-up window show it: "Right Command", "Keyboard Shortcut".
+// The trigger's name as the settings and the set-up window show it, in a PC keyboard's key names: "Right
+// Super" for rightCommand, "Right Alt" for rightOption, "Keyboard Shortcut".
 std::string_view title(Activation activation);
 // The case whose raw value is exactly this text (case-sensitive); none for any other text.
 std::optional<Activation> activationFromRawValue(std::string_view text);

@@ -20,6 +20,11 @@ public:
     virtual void activate() = 0;
     // Ends the program through its normal quit sequence.
     virtual void terminate() = 0;
+    // For a program that is no bundle: whether it can start a new instance of itself as it was started
+    // (the same program, arguments and environment).
+    virtual bool canStartNewInstance() const = 0;
+    // Starts that instance, running on by itself; whether it started. This one goes on running.
+    virtual bool startNewInstance() = 0;
 };
 
 } // namespace velto

@@ -4,6 +4,7 @@
 // connection from the window manager's _NET_ACTIVE_WINDOW. A compositing manager runs, so the screenshots
 // saved under the build folder show the overlay and the window as they look on a desktop.
 
+#include "ChildLifetime.hpp"
 #include "E2E/X11Observer.hpp"
 #include "UI/PermissionsWindow.hpp"
 #include "UI/VeltoApp.hpp"
@@ -127,6 +128,7 @@ void screenshot(const char* name) {
 struct Helper {
     QProcess process;
     explicit Helper(const QString& program, const QStringList& arguments = {}) {
+        test::ChildLifetime::bindToTest(process);
         process.start(program, arguments);
         process.waitForStarted(5000);
     }

@@ -2,6 +2,7 @@
 // A compositing manager on the test's X server, so that screenshots show the translucent, rounded surfaces
 // as a desktop draws them; it goes with the object. Main thread.
 
+#include "ChildLifetime.hpp"
 #include "E2E/X11Observer.hpp"
 
 #include <QProcess>
@@ -11,7 +12,10 @@ namespace velto::e2e {
 class Compositor {
 public:
     // Without its client-side shadows, which it draws square behind rounded translucent corners.
-    Compositor() { process_.start("xcompmgr", {}); }
+    Compositor() {
+        test::ChildLifetime::bindToTest(process_);
+        process_.start("xcompmgr", {});
+    }
     ~Compositor() {
         process_.terminate();
         process_.waitForFinished(3000);

@@ -4,6 +4,7 @@
 // width, and a shortcut recorded from XTest key presses. Screenshots of the menu and of both panes that are
 // drawn here are saved under the build folder.
 
+#include "ChildLifetime.hpp"
 #include "E2E/SpinUntil.hpp"
 #include "UI/AppScenes.hpp"
 #include "UI/MenuBarItem.hpp"
@@ -95,6 +96,7 @@ TEST(SettingsWindowE2ETest, TheMenuOpensTheSettingsWhosePanesDriveTheLauncher) {
 
     // The tray on the top edge, as a panel would hold it.
     QProcess tray;
+    test::ChildLifetime::bindToTest(tray);
     tray.start("trayer", {"--edge", "top", "--align", "right", "--widthtype", "pixel", "--width", "120",
                           "--height", "28", "--transparent", "false", "--tint", "0x303030", "--SetDockType",
                           "true", "--SetPartialStrut", "true"});

@@ -39,13 +39,13 @@ TEST(PermissionsSetupContent, StepsTestLineAndClosingButtonFollowTheFacts) {
     auto c = Model::content(missing, opened);
     EXPECT_EQ(c.title, "Let Velto hear its hotkey");
     EXPECT_EQ(c.subtitle,
-              "Velto listens for Right Command in every app. On Linux that needs access to the keyboard.");
+              "Velto listens for Right Super in every app. On Linux that needs access to the keyboard.");
     EXPECT_EQ(c.steps[0].title, "Accessibility");
     EXPECT_EQ(c.steps[0].detail,
-              "Lets Velto notice Right Command from any app, and read the frontmost app's menus.");
+              "Lets Velto notice Right Super from any app, and read the frontmost app's menus.");
     EXPECT_EQ(c.steps[0].buttonTitle, "Show How");
     EXPECT_EQ(c.steps[1].detail, "Optional. Improves reliability of key detection.");
-    EXPECT_EQ(c.testLine, "Once the steps above are done, tap Right Command on its own to check it works.");
+    EXPECT_EQ(c.testLine, "Once the steps above are done, tap Right Super on its own to check it works.");
     EXPECT_EQ(c.testStyle, Model::TestStyle::waiting);
     EXPECT_EQ(c.callout, std::nullopt);
     EXPECT_EQ(c.resetLink, std::nullopt) << "no reset here";
@@ -56,7 +56,7 @@ TEST(PermissionsSetupContent, StepsTestLineAndClosingButtonFollowTheFacts) {
     auto listed = withReset(missing);
     c = Model::content(listed, opened);
     EXPECT_EQ(c.steps[0].buttonTitle, "Open System Settings");
-    EXPECT_EQ(c.subtitle, "Velto listens for Right Command in every app. macOS asks you to allow that under "
+    EXPECT_EQ(c.subtitle, "Velto listens for Right Super in every app. macOS asks you to allow that under "
                           "Privacy & Security.");
     ASSERT_TRUE(c.resetLink);
     EXPECT_EQ(c.resetLink->title, "Already switched on, but not working?");
@@ -68,7 +68,7 @@ TEST(PermissionsSetupContent, StepsTestLineAndClosingButtonFollowTheFacts) {
     c = Model::content(healthy, opened);
     EXPECT_TRUE(c.steps[0].isGranted && c.steps[1].isGranted);
     EXPECT_EQ(c.steps[0].buttonTitle, "");
-    EXPECT_EQ(c.testLine, "Tap Right Command on its own now.");
+    EXPECT_EQ(c.testLine, "Tap Right Super on its own now.");
     EXPECT_EQ(c.testStyle, Model::TestStyle::ready);
 
     // Heard once the count passes the one at opening, never from earlier activations.
@@ -88,7 +88,7 @@ TEST(PermissionsSetupContent, TheTriggerNamesItsKeyEverywhere) {
         const char* inputMonitoringDetail;
     };
     const Case cases[] = {
-        {Activation::rightOption, "Tap Right Option on its own now.",
+        {Activation::rightOption, "Tap Right Alt on its own now.",
          "Optional. Improves reliability of key detection."},
         {Activation::rightControl, "Tap Right Control on its own now.",
          "Optional. Improves reliability of key detection."},
@@ -239,6 +239,29 @@ TEST_F(SetupModel, GrantingInTheSettingsShowsWithinASecond) {
     EXPECT_EQ(model.current().get().testLine, "Tap Caps Lock on its own now.");
 }
 
+TEST_F(SetupModel, ARefusedListenerIsNotRebuiltEverySecondWhileTheWindowWatches) {
+    sim.eventTap().refusal = "refused";
+    sim.accessibility().setTrusted(true);
+    hotkey.configure(Activation::rightCommand, KeyCombo(49, ModifierFlag::option), std::nullopt, false,
+                     false);
+    ASSERT_EQ(hotkey.health(), Health::staleGrant);
+    const int created = sim.eventTap().createCount;
+    Model model(hotkey, settings);
+    for (int second = 0; second < 10; ++second) {
+        sim.advance(seconds(1));
+    }
+    // The 1 s watch and the 2 s poll together try once every 2 s, not at every refresh.
+    EXPECT_EQ(sim.eventTap().createCount, created + 5);
+    EXPECT_TRUE(hotkey.isPollingPermissions());
+
+    // A permission that changes is acted on at the next refresh, however recent the last try.
+    sim.eventTap().refusal.reset();
+    sim.inputMonitoring().accessValue = InputMonitoringAccess::denied;
+    sim.advance(seconds(1));
+    EXPECT_EQ(sim.eventTap().createCount, created + 6);
+    EXPECT_TRUE(hotkey.isTapRunning());
+}
+
 TEST_F(SetupModel, TheTriggerFiredAfterOpeningIsHeard) {
     hotkey.activationCount.set(3);
     Model model(hotkey, settings);
@@ -294,6 +317,39 @@ TEST_F(SetupModel, TheConfirmationResetsOnlyWhenAgreed) {
     sim.alerts().answer(0);
     sim.runUntilIdle();
     EXPECT_EQ(sim.processes().commandLines().size(), 2u);
+}
+
+TEST_F(SetupModel, AProgramThatIsNoBundleRelaunchesByStartingItselfAgain) {
+    sim.application().bundlePath_.reset();
+    auto facts = [&] { return Model::facts(hotkey, settings); };
+    EXPECT_FALSE(facts().canRelaunch) << "nothing to reopen it from";
+    sim.application().canStartNewInstance_ = true;
+    EXPECT_TRUE(facts().canRelaunch);
+
+    // Suspended after the stalls: the call-out offers the relaunch, which starts the program and quits.
+    sim.eventTap().disableByTimeout();
+    sim.advance(seconds(1));
+    sim.eventTap().disableByTimeout();
+    sim.runUntilIdle();
+    ASSERT_EQ(hotkey.health(), Health::suspended);
+    Model model(hotkey, settings);
+    ASSERT_TRUE(model.current().get().callout);
+    EXPECT_EQ(model.current().get().callout->buttonTitle, "Relaunch Velto");
+    EXPECT_EQ(model.current().get().callout->action, Action::relaunch);
+    model.relaunch();
+    sim.runUntilIdle();
+    EXPECT_EQ(sim.application().newInstancesStarted, 1);
+    EXPECT_TRUE(sim.workspace().openedApplications.empty());
+    EXPECT_EQ(sim.application().terminations, 1);
+
+    // A start that fails quits nothing and says so.
+    sim.application().newInstanceStarts = false;
+    model.relaunch();
+    sim.runUntilIdle();
+    EXPECT_EQ(sim.application().newInstancesStarted, 2);
+    EXPECT_EQ(sim.application().terminations, 1);
+    EXPECT_EQ(hotkey.lastFailure(), "Velto couldn't reopen itself. Quit Velto and open it again.");
+    EXPECT_EQ(model.current().get().callout->label, hotkey.lastFailure());
 }
 
 TEST_F(SetupModel, RelaunchOpensANewInstanceAndQuits) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace velto {
@@ -16,6 +17,20 @@ TEST(Activation, RawValuesAreTheCaseNamesInOrder) {
         EXPECT_EQ(rawValue(activationCases[i]), names[i]);
         EXPECT_EQ(activationFromRawValue(names[i]), activationCases[i]);
     }
+}
+
+TEST(Activation, TitlesUseAPcKeyboardsNamesWhileTheStoredValuesStay) {
+    const std::vector<std::pair<Activation, std::string>> titles = {
+        {Activation::rightCommand, "Right Super"},
+        {Activation::rightOption, "Right Alt"},
+        {Activation::rightControl, "Right Control"},
+        {Activation::capsLock, "Caps Lock"},
+        {Activation::keyCombo, "Keyboard Shortcut"}};
+    for (const auto& [activation, text] : titles) {
+        EXPECT_EQ(title(activation), text);
+    }
+    EXPECT_EQ(activationFromRawValue("rightCommand"), Activation::rightCommand);
+    EXPECT_EQ(activationFromRawValue("Right Super"), std::nullopt) << "a title is never a stored value";
 }
 
 TEST(Activation, OnlyAnExactRawValueNamesACase) {

@@ -69,11 +69,11 @@ TEST_F(GeneralSettingsModelTest, EachActivationExplainsItselfAndNamesItsInputMon
     };
     const Case cases[] = {
         {Activation::rightCommand, false,
-         "Tap and release Right Command on its own. Held down, or combined with another key, it behaves "
+         "Tap and release Right Super on its own. Held down, or combined with another key, it behaves "
          "normally.",
          "Optional. Improves reliability of key detection.", false},
         {Activation::rightOption, false,
-         "Tap and release Right Option on its own. Held down, or combined with another key, it behaves "
+         "Tap and release Right Alt on its own. Held down, or combined with another key, it behaves "
          "normally.",
          "Optional. Improves reliability of key detection.", false},
         {Activation::rightControl, true,
@@ -107,7 +107,7 @@ TEST_F(GeneralSettingsModelTest, EachActivationExplainsItselfAndNamesItsInputMon
         EXPECT_EQ(rows[1].detail, c.inputDetail);
         EXPECT_EQ(model->showsShortcutRow(), c.shortcutRow);
     }
-    EXPECT_EQ(GeneralSettingsModel::choiceText(Activation::rightCommand), "⌘  Right Command");
+    EXPECT_EQ(GeneralSettingsModel::choiceText(Activation::rightCommand), "⌘  Right Super");
     EXPECT_EQ(GeneralSettingsModel::choiceText(Activation::keyCombo), "⌨  Keyboard Shortcut");
     EXPECT_EQ(GeneralSettingsModel::positionText(CommandTabPosition::center), "Centre of the screen");
 }

@@ -93,7 +93,7 @@ TEST_F(SwitcherAndSetupViews, TheSetUpWindowShowsItsModelAndForwardsItsButtons) 
     QStringList texts = labelTexts(view);
     EXPECT_TRUE(texts.contains("Let Velto hear its hotkey"));
     EXPECT_TRUE(
-        texts.contains("Once the steps above are done, tap Right Command on its own to check it works."));
+        texts.contains("Once the steps above are done, tap Right Super on its own to check it works."));
     EXPECT_TRUE(texts.contains("Allowed")) << "Input Monitoring is granted";
     ASSERT_NE(button(view, "Show How"), nullptr);
     EXPECT_EQ(button(view, "Already switched on, but not working?"), nullptr);
@@ -108,7 +108,7 @@ TEST_F(SwitcherAndSetupViews, TheSetUpWindowShowsItsModelAndForwardsItsButtons) 
     sim.advance(seconds(1));
     QCoreApplication::processEvents();
     EXPECT_EQ(button(view, "Show How"), nullptr);
-    EXPECT_TRUE(labelTexts(view).contains("Tap Right Command on its own now."));
+    EXPECT_TRUE(labelTexts(view).contains("Tap Right Super on its own now."));
     ASSERT_NE(view.closeButton(), nullptr);
     EXPECT_EQ(view.closeButton()->text(), "Not Now");
 

@@ -102,7 +102,7 @@ TEST_F(SettingsPanesTests, GeneralControlsWriteTheirSettingsAndRowsFollowThem) {
     GeneralPane pane(controller, {});
     pane.show();
     EXPECT_EQ(pane.activationPicker()->count(), 5);
-    EXPECT_EQ(pane.activationPicker()->itemText(0), "⌘  Right Command");
+    EXPECT_EQ(pane.activationPicker()->itemText(0), "⌘  Right Super");
     EXPECT_FALSE(pane.shortcutRecorder()->isVisible());
 
     pane.activationPicker()->setCurrentIndex(4);
@@ -116,7 +116,7 @@ TEST_F(SettingsPanesTests, GeneralControlsWriteTheirSettingsAndRowsFollowThem) {
     EXPECT_EQ(writes(), before + 1);
     EXPECT_EQ(pane.activationPicker()->currentIndex(), 1);
     EXPECT_FALSE(pane.shortcutRecorder()->isVisible());
-    EXPECT_EQ(pane.activationExplanation()->text(), "Tap and release Right Option on its own. Held down, or "
+    EXPECT_EQ(pane.activationExplanation()->text(), "Tap and release Right Alt on its own. Held down, or "
                                                     "combined with another key, it behaves normally.");
 
     // The strip's rows come with its switch; the slider writes every 2-point step.

@@ -3,6 +3,8 @@
 // a child with DISPLAY set to it (the widget application's platform is fixed once per process), and stops
 // the server when the child ends. The child tells itself apart by an environment variable.
 
+#include "ChildLifetime.hpp"
+
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
@@ -44,6 +46,7 @@ inline void waitFor(const std::function<bool()>& done, int milliseconds) {
 // Starts Xvfb, runs the named test of this program on it and reports the child's failure as this test's.
 inline void runUnderXvfb(const QString& testName) {
     QProcess xvfb;
+    ChildLifetime::bindToTest(xvfb);
     xvfb.start("Xvfb", {"-displayfd", "1", "-screen", "0", "1280x800x24", "-nolisten", "tcp"});
     ASSERT_TRUE(xvfb.waitForStarted(10000)) << "Xvfb is needed for this test";
     QByteArray display;
@@ -56,6 +59,7 @@ inline void runUnderXvfb(const QString& testName) {
     ASSERT_TRUE(display.contains('\n')) << "Xvfb did not report its display";
 
     QProcess child;
+    ChildLifetime::bindToTest(child);
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert("DISPLAY", ":" + QString::fromLatin1(display.trimmed()));
     environment.insert("QT_QPA_PLATFORM", "xcb");

@@ -105,7 +105,7 @@ std::unique_ptr<LocaleService> LinuxServices::makeLocale(Logging& logging) {
 
 std::unique_ptr<Application> LinuxServices::makeApplication(const LinuxServiceContext& context) {
     const std::vector<BackendCandidate<Application>> candidates = {
-        {"Velto", [] { return std::make_unique<LinuxApplication>(); }},
+        {"Velto", [&] { return std::make_unique<LinuxApplication>(&context.processes); }},
     };
     return chooseBackend(context.logging, "application", candidates);
 }

@@ -18,6 +18,11 @@ public:
     void setAccessoryActivationPolicy() override { isAccessory = true; }
     void activate() override { ++activations; }
     void terminate() override { ++terminations; }
+    bool canStartNewInstance() const override { return canStartNewInstance_; }
+    bool startNewInstance() override {
+        ++newInstancesStarted;
+        return newInstanceStarts;
+    }
 
     std::optional<std::string> bundleIdentifier_ = std::string("app.velto.Velto");
     std::optional<std::string> bundlePath_ = std::string("/Applications/Velto.app");
@@ -25,6 +30,10 @@ public:
     bool isAccessory = false;
     int activations = 0;
     int terminations = 0;
+    bool canStartNewInstance_ = false;
+    // Whether a start of a new instance succeeds.
+    bool newInstanceStarts = true;
+    int newInstancesStarted = 0;
 };
 
 } // namespace velto

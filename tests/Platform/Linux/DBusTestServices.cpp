@@ -2,6 +2,8 @@
 
 #include "Platform/Linux/LinuxTestSupport.hpp"
 
+#include "ChildLifetime.hpp"
+
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
 
@@ -17,7 +19,6 @@
 
 #include <csignal>
 #include <fcntl.h>
-#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -55,10 +56,7 @@ pid_t spawn(const std::vector<std::string>& argv, const std::vector<std::string>
     }
     if (pid == 0) {
         // A test that dies takes its services with it: nothing is left running.
-        ::prctl(PR_SET_PDEATHSIG, SIGTERM);
-        if (::getppid() != parent) {
-            ::_exit(127);
-        }
+        ChildLifetime::bindToParent(parent);
         if (standardOutput >= 0) {
             ::dup2(standardOutput, 1);
         }

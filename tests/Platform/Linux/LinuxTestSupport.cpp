@@ -1,17 +1,19 @@
 #include "Platform/Linux/LinuxTestSupport.hpp"
 
+#include "ChildLifetime.hpp"
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
 
+#include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <thread>
 
 #include <fcntl.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -22,7 +24,7 @@
 namespace velto::test {
 
 int spawnProcess(const std::vector<std::string>& arguments, const std::vector<std::string>& environment,
-                 const std::vector<int>& keepOpen) {
+                 const std::vector<int>& keepOpen, int output) {
     std::vector<char*> argv;
     for (const auto& a : arguments) {
         argv.push_back(const_cast<char*>(a.c_str()));
@@ -33,19 +35,52 @@ int spawnProcess(const std::vector<std::string>& arguments, const std::vector<st
         envp.push_back(const_cast<char*>(e.c_str()));
     }
     envp.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    for (int fd : keepOpen) {
-        // Duplicated onto itself, which clears close-on-exec in the child.
-        posix_spawn_file_actions_adddup2(&actions, fd, fd);
+    // The child reports a failed exec through this pipe; a successful one closes it unwritten.
+    int report[2];
+    if (::pipe2(report, O_CLOEXEC) != 0) {
+        return 0;
     }
-    pid_t pid = 0;
-    const int failed = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
-    posix_spawn_file_actions_destroy(&actions);
-    return failed ? 0 : pid;
+    const pid_t parent = ::getpid();
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        // Only async-signal-safe calls from here on: another thread may have held a lock at the fork.
+        ChildLifetime::bindToParent(parent);
+        const int null = ::open("/dev/null", O_RDWR);
+        for (int fd = 0; fd < 3; ++fd) {
+            ::dup2(null, fd);
+        }
+        if (null > 2) {
+            ::close(null);
+        }
+        if (output >= 0) {
+            ::dup2(output, 1);
+            ::dup2(output, 2);
+        }
+        for (int fd : keepOpen) {
+            ::fcntl(fd, F_SETFD, 0);
+        }
+        ::execve(argv[0], argv.data(), envp.data());
+        const int error = errno;
+        [[maybe_unused]] auto written = ::write(report[1], &error, sizeof error);
+        ::_exit(127);
+    }
+    ::close(report[1]);
+    if (pid < 0) {
+        ::close(report[0]);
+        return 0;
+    }
+    int error = 0;
+    ssize_t n = 0;
+    do {
+        n = ::read(report[0], &error, sizeof error);
+    } while (n < 0 && errno == EINTR);
+    ::close(report[0]);
+    if (n > 0) {
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        return 0;
+    }
+    return pid;
 }
 
 void stopProcess(int pid) {

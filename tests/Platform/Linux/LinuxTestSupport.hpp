@@ -33,10 +33,12 @@ private:
     std::string path_;
 };
 
-// Starts a program (an absolute path) with exactly this environment, its standard streams on /dev/null and
-// the given descriptors left open; its process identifier, 0 when it did not start.
+// Starts a program (an absolute path) with exactly this environment, its standard streams on /dev/null (its
+// output and errors on `output` when that is given) and the given descriptors left open; its process
+// identifier, 0 when it did not start. It is killed when the calling thread ends, so a crashed test leaves
+// nothing running.
 int spawnProcess(const std::vector<std::string>& arguments, const std::vector<std::string>& environment,
-                 const std::vector<int>& keepOpen = {});
+                 const std::vector<int>& keepOpen = {}, int output = -1);
 // SIGTERM, then SIGKILL when it has not ended within two seconds; reaps it.
 void stopProcess(int pid);
 

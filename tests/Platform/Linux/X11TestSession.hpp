@@ -1,7 +1,8 @@
 #pragma once
 // A private X desktop for one test program: an Xvfb server on a display it picks itself, the openbox window
 // manager on it, windows made by the test with the process, class and title it gives, and stand-in
-// application processes to own them. Everything it starts is stopped when it goes.
+// application processes to own them. Everything it starts is stopped when it goes, and is killed when the
+// thread that started it ends (a crashed test included).
 
 #include <cstdint>
 #include <memory>
@@ -22,6 +23,9 @@ public:
     X11TestSession& operator=(const X11TestSession&) = delete;
 
     const std::string& display() const { return display_; }
+    // The process identifiers of the server and the window manager.
+    int serverProcess() const { return server_; }
+    int windowManagerProcess() const { return windowManager_; }
 
     // A process that idles until it is stopped; its identifier.
     int spawnApplication();
