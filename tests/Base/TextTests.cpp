@@ -10,9 +10,11 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <random>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace velto {
@@ -240,6 +242,20 @@ TEST(TextCharacters, WalksAndLowercasingAgreeWithICUOnEveryKindOfText) {
             ASSERT_EQ(Text::lowercased(text), icuLowercased(text))
                 << "from U+" << std::hex << static_cast<int>((*scalars)[start]);
         }
+    }
+}
+
+TEST(TextCharacters, ScalarsThatStandAlone) {
+    for (const char32_t scalar : {U'a', U'\r', char32_t{0xE9}, char32_t{0x2FF}, char32_t{0x25B8},
+                                  char32_t{0x65E5}, char32_t{0x1F600}, char32_t{0x200B}, char32_t{0xFFFD}}) {
+        EXPECT_TRUE(Text::standsAlone(scalar)) << static_cast<std::uint32_t>(scalar);
+    }
+    // A combining and a spacing mark, the joiner, a variation selector, a skin tone, a prepended mark,
+    // Hangul, a regional indicator, and values that are no scalars.
+    for (const char32_t scalar : {char32_t{0x301}, char32_t{0x93F}, char32_t{0x200D}, char32_t{0xFE0F},
+                                  char32_t{0x1F3FD}, char32_t{0x600}, char32_t{0x1100}, char32_t{0xAC00},
+                                  char32_t{0x1F1E9}, char32_t{0xD800}, char32_t{0x110000}}) {
+        EXPECT_FALSE(Text::standsAlone(scalar)) << static_cast<std::uint32_t>(scalar);
     }
 }
 
@@ -489,6 +505,21 @@ TEST(TextCase, RootLocaleMappings) {
         EXPECT_EQ(Text::lowercased(c.text), c.lower) << c.text;
         EXPECT_EQ(Text::uppercased(c.text), c.upper) << c.text;
         EXPECT_EQ(Text::caseFolded(c.text), c.folded) << c.text;
+    }
+}
+
+TEST(TextCase, LowercaseOfOneScalarWhereItIsOneScalarInEveryText) {
+    const std::vector<std::pair<char32_t, std::optional<char32_t>>> cases = {
+        {U'A', U'a'},           {U'z', U'z'},
+        {U'7', U'7'},           {0xC9, 0xE9},
+        {0x212A, U'k'},         {0x2126, 0x3C9},
+        {0x1E9E, 0xDF},         {0x1C5, 0x1C6},
+        {0x130, std::nullopt}, // İ lowercases to i and a combining dot
+        {0x3A3, std::nullopt}, // Σ lowercases by its place in the word
+        {0xD800, std::nullopt}, {0x110000, std::nullopt},
+    };
+    for (const auto& [scalar, lower] : cases) {
+        EXPECT_EQ(Text::lowercasedScalar(scalar), lower) << static_cast<std::uint32_t>(scalar);
     }
 }
 
