@@ -311,7 +311,7 @@ bool lowercaseByScalar(std::string_view text, std::string& out) {
         if (!lower) {
             return false;
         }
-        appendUtf8(out, *lower);
+        out.append(*lower);
     }
     return true;
 }
@@ -615,6 +615,24 @@ bool standsAlone(char32_t scalar) {
     return kind == U_GCB_OTHER || kind == U_GCB_CONTROL;
 }
 
+bool isCharacterStandingAlone(std::string_view text) {
+    if (text.empty()) {
+        return false;
+    }
+    std::size_t i = 0;
+    if (!standsAlone(nextScalar(text, i))) {
+        return false;
+    }
+    while (i < text.size()) {
+        const char32_t scalar = nextScalar(text, i);
+        const auto kind = u_getIntPropertyValue(static_cast<UChar32>(scalar), UCHAR_GRAPHEME_CLUSTER_BREAK);
+        if (kind != U_GCB_EXTEND && kind != U_GCB_SPACING_MARK) {
+            return false;
+        }
+    }
+    return true;
+}
+
 std::vector<std::string> characters(std::string_view text) {
     return withValidUtf8(text, [](std::string_view valid) {
         std::vector<std::string> result;
@@ -860,15 +878,27 @@ void lowercased(std::string_view text, std::string& out) {
     }
 }
 
-// The root locale's full lowercase mapping is its simple one for every scalar but these two.
-std::optional<char32_t> lowercasedScalar(char32_t scalar) {
+// The root locale's full lowercase mapping is its simple one for every scalar but two: U+0130, which
+// lowercases to two scalars, and U+03A3.
+std::optional<std::string> lowercasedScalar(char32_t scalar) {
     if (scalar < 0x80) {
-        return static_cast<char32_t>(asciiLower(static_cast<char>(scalar)));
+        return std::string(1, asciiLower(static_cast<char>(scalar)));
     }
-    if (!isScalarValue(scalar) || scalar == 0x130 || scalar == 0x3A3) {
+    if (!isScalarValue(scalar) || scalar == 0x3A3) {
         return std::nullopt;
     }
-    return static_cast<char32_t>(u_tolower(static_cast<UChar32>(scalar)));
+    if (scalar != 0x130) {
+        return fromCodePoint(static_cast<char32_t>(u_tolower(static_cast<UChar32>(scalar))));
+    }
+    const std::string own = fromCodePoint(scalar);
+    std::string out;
+    icu::StringByteSink<std::string> sink(&out);
+    UErrorCode status = U_ZERO_ERROR;
+    icu::CaseMap::utf8ToLower("", 0, piece(own), sink, nullptr, status);
+    if (U_FAILURE(status)) {
+        return std::nullopt;
+    }
+    return out;
 }
 
 std::string uppercased(std::string_view text) {

@@ -61,6 +61,9 @@ std::string dropCharacters(std::string_view text, std::size_t count);
 // (it is no combining or spacing mark, joiner, variation selector, skin tone, prepended mark, Hangul jamo
 // or syllable, regional indicator). Only CR LF makes one character of two such scalars.
 bool standsAlone(char32_t scalar);
+// Whether a text is one character that stays one between any scalars that stand alone: a scalar that
+// stands alone, then only marks that extend it (no joiner).
+bool isCharacterStandingAlone(std::string_view text);
 
 // Character classes, applied to one character (its first scalar where the rule says so).
 bool isLetter(std::string_view character);     // first scalar Alphabetic
@@ -89,9 +92,9 @@ std::string lowercased(std::string_view text);
 // The same into `out`, reusing its storage.
 void lowercased(std::string_view text, std::string& out);
 std::string uppercased(std::string_view text);
-// What lowercased() makes of one scalar in any text, when that is one scalar: none for the two it maps
-// otherwise, U+0130 (to two scalars) and U+03A3 (by its place in the word), and for a non-scalar value.
-std::optional<char32_t> lowercasedScalar(char32_t scalar);
+// What lowercased() makes of one scalar in any text (U+0130 becomes two scalars): none for U+03A3, which
+// it maps by its place in the word, and for a non-scalar value.
+std::optional<std::string> lowercasedScalar(char32_t scalar);
 // Every word (a run of characters between whitespace) with its first cased letter in title case and the
 // rest of it lower-cased, both in the given locale (ICU locale id): "HTML export" is "Html Export", "2fast"
 // is "2Fast", and with "tr" "istanbul" is "İstanbul". Whitespace stays as it is. An unknown locale id

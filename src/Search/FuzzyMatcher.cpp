@@ -159,13 +159,15 @@ const CharacterInfo& characterInfo(std::string_view character) {
     return known.emplace(std::string(character), std::move(info)).first->second;
 }
 
-// What the one-pass preparing needs of a scalar beyond ASCII. It is `simple` when the scalar and its
-// lowercase are characters of their own and that lowercase composes to one scalar, the `key`: then the
-// scalar is one character of the text and one of its lowercased form, and needs no break iterator.
+// What the one-pass preparing needs of a scalar beyond ASCII. It is `simple` when the scalar stands alone
+// and lowercases to one character that stands alone: then it is one character of the text and one of its
+// lowercased form, and needs no break iterator. The lowercase is the scalar `key` where it composes to one,
+// else `key` is `clusterKey` and the lowercase is `composed`.
 struct ScalarInfo {
     char32_t scalar = 0; // 0, which is ASCII and never looked up, marks an empty slot
     bool simple = false;
     std::uint32_t key = 0;
+    std::string composed;
     std::uint8_t traits = 0;
 };
 
@@ -179,14 +181,17 @@ const ScalarInfo& scalarInfo(char32_t scalar) {
     ScalarInfo info;
     info.scalar = scalar;
     const auto lower = Text::lowercasedScalar(scalar);
-    if (lower && Text::standsAlone(scalar) && Text::standsAlone(*lower)) {
+    if (lower && Text::standsAlone(scalar) && Text::isCharacterStandingAlone(*lower)) {
         // (Each characterInfo() call may drop what the one before gave.)
         info.traits = characterInfo(Text::fromCodePoint(scalar)).traits;
-        const CharacterInfo& lowered = characterInfo(Text::fromCodePoint(*lower));
-        info.simple = lowered.isSingleScalar;
-        info.key = lowered.scalar;
+        const CharacterInfo& lowered = characterInfo(*lower);
+        info.simple = true;
+        info.key = lowered.isSingleScalar ? lowered.scalar : clusterKey;
+        if (!lowered.isSingleScalar) {
+            info.composed = lowered.composed;
+        }
     }
-    slot = info;
+    slot = std::move(info);
     return slot;
 }
 
@@ -490,11 +495,13 @@ bool prepareByScalars(std::string_view candidate, PreparedText& out) {
             if (!info.simple) {
                 return false;
             }
-            key = info.key;
+            key = info.key == clusterKey ? clusterIndex(info.composed, out.clusters) : info.key;
             traits = info.traits;
         }
         keys[m] = key;
-        presence |= presenceBit(key);
+        if (key < clusterKey) {
+            presence |= presenceBit(key);
+        }
         bonuses[m] = bonusTable[previous][traits];
         previous = traits;
     }

@@ -259,6 +259,17 @@ TEST(TextCharacters, ScalarsThatStandAlone) {
     }
 }
 
+TEST(TextCharacters, CharactersThatStandAlone) {
+    for (const char* text :
+         {"a", "i\u0307", "e\u0301\u0302", "\u0915\u093F", "\U0001F44D\U0001F3FD", "\u25B8"}) {
+        EXPECT_TRUE(Text::isCharacterStandingAlone(text)) << text;
+    }
+    // Nothing, two characters, a mark alone, a joiner, Hangul jamo, a flag.
+    for (const char* text : {"", "ab", "\u0301", "a\u200D", "\u1100\u1161", "\U0001F1E9\U0001F1EA"}) {
+        EXPECT_FALSE(Text::isCharacterStandingAlone(text)) << text;
+    }
+}
+
 TEST(TextCharacters, ByteOffsetsAndCharacterIndicesBothWays) {
     // a(0) e+acute(1..3) grinning face(4..7) b(8); nine bytes, four characters.
     const std::string text = "ae\xCC\x81\xF0\x9F\x98\x80"
@@ -508,15 +519,19 @@ TEST(TextCase, RootLocaleMappings) {
     }
 }
 
-TEST(TextCase, LowercaseOfOneScalarWhereItIsOneScalarInEveryText) {
-    const std::vector<std::pair<char32_t, std::optional<char32_t>>> cases = {
-        {U'A', U'a'},           {U'z', U'z'},
-        {U'7', U'7'},           {0xC9, 0xE9},
-        {0x212A, U'k'},         {0x2126, 0x3C9},
-        {0x1E9E, 0xDF},         {0x1C5, 0x1C6},
-        {0x130, std::nullopt}, // İ lowercases to i and a combining dot
+TEST(TextCase, LowercaseOfOneScalarWhereNoNeighbourChangesIt) {
+    const std::vector<std::pair<char32_t, std::optional<std::string>>> cases = {
+        {U'A', "a"},
+        {U'7', "7"},
+        {0xC9, "\u00E9"},
+        {0x212A, "k"},         // the Kelvin sign
+        {0x2126, "\u03C9"},    // the Ohm sign
+        {0x1E9E, "\u00DF"},    // capital sharp s
+        {0x1C5, "\u01C6"},     // a title-case digraph
+        {0x130, "i\u0307"},    // İ: two scalars
         {0x3A3, std::nullopt}, // Σ lowercases by its place in the word
-        {0xD800, std::nullopt}, {0x110000, std::nullopt},
+        {0xD800, std::nullopt},
+        {0x110000, std::nullopt},
     };
     for (const auto& [scalar, lower] : cases) {
         EXPECT_EQ(Text::lowercasedScalar(scalar), lower) << static_cast<std::uint32_t>(scalar);
