@@ -464,10 +464,10 @@ void prepareByCharacters(std::string_view candidate, PreparedText& out) {
 
 namespace {
 
-// Prepares, in one pass over the bytes, a text each of whose scalars is a character of its own and
-// lowercases to one (most text: ASCII, accented letters, Greek, Cyrillic, CJK, arrows, symbols, ill-formed
-// bytes as U+FFFD), giving what the full preparing gives. False, with `out` unspecified, for any other text:
-// one that holds CR LF or a scalar that is not simple.
+// Prepares, in one pass over the bytes, a text each of whose scalars is simple (most text: ASCII, accented
+// letters, Greek, Cyrillic, CJK, arrows, symbols, ill-formed bytes as U+FFFD), giving what the full
+// preparing gives. False, with `out` unspecified, for any other text: one that holds CR LF or a scalar that
+// is not simple.
 bool prepareByScalars(std::string_view candidate, PreparedText& out) {
     const std::size_t size = candidate.size();
     // Room for a key and a bonus per byte; the bonuses move down behind the keys when scalars took more
