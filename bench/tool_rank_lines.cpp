@@ -16,9 +16,15 @@
 #include "Search/SearchEngine.hpp"
 #include "Search/UsageStore.hpp"
 
-#include <unicode/utf8.h>
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <bit>
+#include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -30,38 +36,76 @@ namespace {
 
 using namespace velto;
 
-bool readFile(const char* path, std::string& out) {
-    std::FILE* file = std::fopen(path, "rb");
-    if (file == nullptr) {
-        return false;
-    }
-    // Read in one piece where the size is known, in chunks otherwise (a pipe).
-    if (std::fseek(file, 0, SEEK_END) == 0) {
-        const long size = std::ftell(file);
-        std::rewind(file);
-        if (size > 0) {
-            out.reserve(static_cast<std::size_t>(size));
+// A file's bytes in one block: mapped where it can be, which neither copies nor zeroes them, read whole
+// otherwise (from a pipe).
+class Input {
+public:
+    Input() = default;
+    Input(const Input&) = delete;
+    Input& operator=(const Input&) = delete;
+    ~Input() {
+        if (mapped_ != nullptr) {
+            ::munmap(mapped_, size_);
         }
     }
-    char buffer[1 << 16];
-    std::size_t n = 0;
-    while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0) {
-        out.append(buffer, n);
+
+    bool open(const char* path) {
+        const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
+        if (fd < 0) {
+            return false;
+        }
+        struct stat info {};
+        if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0) {
+            void* mapped =
+                ::mmap(nullptr, static_cast<std::size_t>(info.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
+            if (mapped != MAP_FAILED) {
+                mapped_ = mapped;
+                size_ = static_cast<std::size_t>(info.st_size);
+                ::close(fd);
+                return true;
+            }
+        }
+        char buffer[1 << 16];
+        while (true) {
+            const ssize_t n = ::read(fd, buffer, sizeof buffer);
+            if (n == 0) {
+                break;
+            }
+            if (n < 0) {
+                if (errno == EINTR) {
+                    continue;
+                }
+                ::close(fd);
+                return false;
+            }
+            read_.append(buffer, static_cast<std::size_t>(n));
+        }
+        ::close(fd);
+        return true;
     }
-    const bool ok = std::ferror(file) == 0;
-    std::fclose(file);
-    return ok;
+
+    std::string_view text() const {
+        return mapped_ != nullptr ? std::string_view(static_cast<const char*>(mapped_), size_)
+                                  : std::string_view(read_);
+    }
+
+private:
+    void* mapped_ = nullptr;
+    std::size_t size_ = 0;
+    std::string read_;
+};
+
+// Where the line holding `from` ends: at its line feed, or at the text's end.
+std::size_t lineEnd(std::string_view text, std::size_t from) {
+    const std::size_t end = text.find('\n', from);
+    return end == std::string_view::npos ? text.size() : end;
 }
 
+// The pieces between line feeds, but for an empty one after the last.
 std::vector<std::string_view> splitLines(std::string_view text) {
     std::vector<std::string_view> lines;
-    std::size_t start = 0;
-    while (start < text.size()) {
-        const std::size_t end = text.find('\n', start);
-        if (end == std::string_view::npos) {
-            lines.push_back(text.substr(start));
-            break;
-        }
+    for (std::size_t start = 0; start < text.size();) {
+        const std::size_t end = lineEnd(text, start);
         lines.push_back(text.substr(start, end - start));
         start = end + 1;
     }
@@ -86,65 +130,123 @@ private:
     std::string buffer_;
 };
 
-// Whether the needle can be a subsequence of the line's lowercased characters, decided on the line as it
-// is, without lowercasing or preparing it. An ASCII byte stands for its lowercase letter; every other
-// scalar (an ill-formed byte reads as U+FFFD) stands for any one needle character. Lowercasing maps an
-// ASCII letter to its lowercase and nothing else to more than one character, and every character of the
-// lowercased line holds at least one scalar of its own, so a line that fails here fails the real test too.
-bool mayMatch(const std::vector<std::uint32_t>& needle, std::string_view line) {
-    const auto* bytes = reinterpret_cast<const unsigned char*>(line.data());
-    const std::size_t size = line.size();
-    std::size_t i = 0;
-    std::size_t next = 0;
-    while (next < size) {
-        const unsigned char byte = bytes[next];
-        if (byte < 0x80) {
-            const auto lower =
-                static_cast<std::uint32_t>((byte >= 'A' && byte <= 'Z') ? byte - 'A' + 'a' : byte);
-            ++next;
-            if (lower == needle[i] && ++i == needle.size()) {
-                return true;
-            }
-            continue;
-        }
-        UChar32 scalar = 0;
-        U8_NEXT_OR_FFFD(bytes, next, size, scalar);
-        if (++i == needle.size()) {
-            return true;
+// Whether the needle can be a subsequence of the lowercased characters of the line that starts at `start`,
+// decided on the bytes as they are, without lowercasing or preparing the line; `stop` becomes where the
+// decision was made (the line feed or text's end for a no, the byte after the needle's last character for
+// a yes). An ASCII byte stands for its lowercase letter; every other scalar (an ill-formed byte reads as
+// U+FFFD) stands for any one needle character. Lowercasing maps an ASCII letter to its lowercase and
+// nothing else to more than one character, and every character of the lowercased line holds at least one
+// scalar of its own, so a line that fails here fails the real test too. The needle holds no line feed.
+class LineFilter {
+public:
+    explicit LineFilter(const std::vector<std::uint32_t>& needle) {
+        for (const std::uint32_t key : needle) {
+            // A needle character beyond ASCII is matched by a scalar beyond ASCII only: its byte never
+            // equals an ASCII one.
+            const auto byte = static_cast<std::uint8_t>(key < 0x80 ? key : 0x80);
+            const bool letter = byte >= 'a' && byte <= 'z';
+            targets_.push_back(Target{broadcast(byte), letter ? broadcast(0x20) : 0});
         }
     }
-    return false;
-}
 
-int rankWithMatcher(std::string_view query, const std::vector<std::string_view>& lines) {
+    bool mayMatch(std::string_view text, std::size_t start, std::size_t& stop) const {
+        const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data());
+        std::size_t i = start;
+        for (const Target& target : targets_) {
+            i = nextCandidate(bytes, i, text.size(), target);
+            if (i == text.size() || bytes[i] == '\n') {
+                stop = i;
+                return false;
+            }
+            if (bytes[i] < 0x80) {
+                ++i;
+            } else {
+                Text::nextScalar(text, i); // any scalar beyond ASCII, which never swallows a line feed
+            }
+        }
+        stop = i;
+        return true;
+    }
+
+private:
+    struct Target {
+        std::uint64_t bytes; // the needle's byte, in every lane
+        std::uint64_t fold;  // 0x20 in every lane for a letter: ORed in, it makes capitals lowercase
+    };
+
+    static constexpr std::uint64_t broadcast(std::uint8_t byte) { return 0x0101010101010101ull * byte; }
+
+    // Lanes holding a zero byte have their top bit set; lanes above the first such lane may too.
+    static std::uint64_t zeroLanes(std::uint64_t word) {
+        return (word - broadcast(0x01)) & ~word & broadcast(0x80);
+    }
+
+    // The first position from i that holds the target, a byte beyond ASCII or a line feed; the end if none.
+    static std::size_t nextCandidate(const std::uint8_t* bytes, std::size_t i, std::size_t size,
+                                     const Target& target) {
+        // Eight bytes at a time: only the lowest flagged lane counts, and it is exact.
+        for (; i + 8 <= size; i += 8) {
+            std::uint64_t word = 0;
+            std::memcpy(&word, bytes + i, 8);
+            const std::uint64_t flags = (word & broadcast(0x80)) |
+                                        zeroLanes((word | target.fold) ^ target.bytes) |
+                                        zeroLanes(word ^ broadcast('\n'));
+            if (flags != 0) {
+                return i + static_cast<std::size_t>(std::countr_zero(flags) / 8);
+            }
+        }
+        const auto wanted = static_cast<std::uint8_t>(target.bytes);
+        const auto fold = static_cast<std::uint8_t>(target.fold);
+        for (; i < size; ++i) {
+            const std::uint8_t byte = bytes[i];
+            if (byte >= 0x80 || byte == '\n' || (byte | fold) == wanted) {
+                return i;
+            }
+        }
+        return size;
+    }
+
+    std::vector<Target> targets_;
+};
+
+int rankWithMatcher(std::string_view query, std::string_view contents) {
     const std::string needleText = Text::removingWhitespace(Text::lowercased(Text::trimSpaces(query)));
     const FuzzyMatcher::PreparedQuery needle = FuzzyMatcher::prepareQuery(needleText);
     // Characters of several scalars in the needle would need the real test.
-    const bool filters = !needle.empty() && needle.clusters.empty();
+    const bool filters = !needle.empty() && needle.clusters.empty() &&
+                         std::find(needle.keys.begin(), needle.keys.end(), '\n') == needle.keys.end();
+    const LineFilter filter(filters ? needle.keys : std::vector<std::uint32_t>{});
 
+    // A line by where it lies in the text, so that equal scores keep the file's order.
     struct Hit {
         double score;
-        std::uint32_t line;
+        std::size_t offset;
+        std::size_t length;
     };
     std::vector<Hit> hits;
     FuzzyMatcher::PreparedText text;
     std::vector<int> positions;
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        const std::string_view line = lines[i];
-        if (filters && !mayMatch(needle.keys, line)) {
+    std::size_t start = 0;
+    while (start < contents.size()) {
+        std::size_t searched = start;
+        if (filters && !filter.mayMatch(contents, start, searched)) {
+            start = searched + 1;
             continue;
         }
+        const std::size_t end = lineEnd(contents, searched);
+        const std::string_view line = contents.substr(start, end - start);
         FuzzyMatcher::prepare(line, text);
         if (const auto score = FuzzyMatcher::match(needle, text, positions)) {
-            hits.push_back(Hit{*score, static_cast<std::uint32_t>(i)});
+            hits.push_back(Hit{*score, start, line.size()});
         }
+        start = end + 1;
     }
     std::sort(hits.begin(), hits.end(), [](const Hit& a, const Hit& b) {
-        return a.score > b.score || (a.score == b.score && a.line < b.line);
+        return a.score > b.score || (a.score == b.score && a.offset < b.offset);
     });
     Output out;
     for (const Hit& hit : hits) {
-        out.line(lines[hit.line]);
+        out.line(contents.substr(hit.offset, hit.length));
     }
     out.flush();
     return 0;
@@ -202,11 +304,11 @@ int main(int argc, char** argv) {
     }
     const char* query = argv[engine ? 2 : 1];
     const char* path = argv[engine ? 3 : 2];
-    std::string contents;
-    if (!readFile(path, contents)) {
+    Input input;
+    if (!input.open(path)) {
         std::fprintf(stderr, "tool_rank_lines: cannot read %s\n", path);
         return 1;
     }
-    const auto lines = splitLines(contents);
-    return engine ? rankWithEngine(query, lines) : rankWithMatcher(query, lines);
+    const std::string_view contents = input.text();
+    return engine ? rankWithEngine(query, splitLines(contents)) : rankWithMatcher(query, contents);
 }

@@ -59,16 +59,6 @@ char asciiUpper(char c) {
     return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
 }
 
-// Decodes the scalar at index i and advances past it; an ill-formed sequence (its maximal subpart) gives
-// U+FFFD.
-char32_t nextScalar(std::string_view text, std::size_t& i) {
-    const auto* s = reinterpret_cast<const std::uint8_t*>(text.data());
-    const std::size_t length = text.size();
-    UChar32 c = 0;
-    U8_NEXT_OR_FFFD(s, i, length, c);
-    return static_cast<char32_t>(c);
-}
-
 void appendUtf8(std::string& out, char32_t c) {
     if (!isScalarValue(c)) {
         c = replacementCharacter;
@@ -170,16 +160,9 @@ template <class Accept> bool everyNonAsciiScalar(std::string_view text, Accept a
 // Whether every scalar of well-formed text is a character of its own (CR LF aside): none of them joins a
 // neighbour, as combining and spacing marks, joiners, variation selectors, skin tones, prepended marks,
 // Hangul jamo and syllables and regional indicators do. Most text beyond ASCII (accented letters, Greek,
-// Cyrillic, CJK, arrows and symbols) is of this kind, and walking it needs no break iterator. Below U+0300
-// no scalar joins a neighbour.
+// Cyrillic, CJK, arrows and symbols) is of this kind, and walking it needs no break iterator.
 bool everyScalarStandsAlone(std::string_view text) {
-    return everyNonAsciiScalar(text, [](UChar32 c) {
-        if (c < 0x300) {
-            return true;
-        }
-        const auto kind = u_getIntPropertyValue(c, UCHAR_GRAPHEME_CLUSTER_BREAK);
-        return kind == U_GCB_OTHER || kind == U_GCB_CONTROL;
-    });
+    return everyNonAsciiScalar(text, [](UChar32 c) { return standsAlone(static_cast<char32_t>(c)); });
 }
 
 // Calls f(offset, length) for every character in order; f returns false to stop. Byte offsets refer to the
@@ -321,10 +304,14 @@ bool lowercaseByScalar(std::string_view text, std::string& out) {
         }
         UChar32 c = 0;
         U8_NEXT(s, i, length, c);
-        if (c < 0 || c == 0x130 || c == 0x3A3) {
+        if (c < 0) {
             return false;
         }
-        appendUtf8(out, static_cast<char32_t>(u_tolower(c)));
+        const auto lower = lowercasedScalar(static_cast<char32_t>(c));
+        if (!lower) {
+            return false;
+        }
+        out.append(*lower);
     }
     return true;
 }
@@ -454,6 +441,14 @@ int sign(int value) {
 
 // --- Decoding
 // -----------------------------------------------------------------------------------------------
+
+char32_t nextScalar(std::string_view text, std::size_t& offset) {
+    const auto* s = reinterpret_cast<const std::uint8_t*>(text.data());
+    const std::size_t length = text.size();
+    UChar32 c = 0;
+    U8_NEXT_OR_FFFD(s, offset, length, c);
+    return static_cast<char32_t>(c);
+}
 
 bool isValidUtf8(std::string_view bytes) {
     if (isAscii(bytes)) {
@@ -606,6 +601,36 @@ void characterRanges(std::string_view text, std::vector<CharacterRange>& out) {
         out.push_back({offset, length});
         return true;
     });
+}
+
+// Below U+0300 no scalar joins a neighbour.
+bool standsAlone(char32_t scalar) {
+    if (scalar < 0x300) {
+        return true;
+    }
+    if (!isScalarValue(scalar)) {
+        return false;
+    }
+    const auto kind = u_getIntPropertyValue(static_cast<UChar32>(scalar), UCHAR_GRAPHEME_CLUSTER_BREAK);
+    return kind == U_GCB_OTHER || kind == U_GCB_CONTROL;
+}
+
+bool isCharacterStandingAlone(std::string_view text) {
+    if (text.empty()) {
+        return false;
+    }
+    std::size_t i = 0;
+    if (!standsAlone(nextScalar(text, i))) {
+        return false;
+    }
+    while (i < text.size()) {
+        const char32_t scalar = nextScalar(text, i);
+        const auto kind = u_getIntPropertyValue(static_cast<UChar32>(scalar), UCHAR_GRAPHEME_CLUSTER_BREAK);
+        if (kind != U_GCB_EXTEND && kind != U_GCB_SPACING_MARK) {
+            return false;
+        }
+    }
+    return true;
 }
 
 std::vector<std::string> characters(std::string_view text) {
@@ -851,6 +876,29 @@ void lowercased(std::string_view text, std::string& out) {
     } else {
         mapCaseValid(decodeUtf8Lossy(text), CaseOperation::lower, out);
     }
+}
+
+// The root locale's full lowercase mapping is its simple one for every scalar but two: U+0130, which
+// lowercases to two scalars, and U+03A3.
+std::optional<std::string> lowercasedScalar(char32_t scalar) {
+    if (scalar < 0x80) {
+        return std::string(1, asciiLower(static_cast<char>(scalar)));
+    }
+    if (!isScalarValue(scalar) || scalar == 0x3A3) {
+        return std::nullopt;
+    }
+    if (scalar != 0x130) {
+        return fromCodePoint(static_cast<char32_t>(u_tolower(static_cast<UChar32>(scalar))));
+    }
+    const std::string own = fromCodePoint(scalar);
+    std::string out;
+    icu::StringByteSink<std::string> sink(&out);
+    UErrorCode status = U_ZERO_ERROR;
+    icu::CaseMap::utf8ToLower("", 0, piece(own), sink, nullptr, status);
+    if (U_FAILURE(status)) {
+        return std::nullopt;
+    }
+    return out;
 }
 
 std::string uppercased(std::string_view text) {

@@ -3,6 +3,7 @@
 // a "character" is an extended grapheme cluster. Thread-safe: every function may be called from any thread.
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,6 +20,9 @@ std::string fromUtf16(std::u16string_view utf16);
 std::u32string toUtf32(std::string_view utf8);
 std::string fromUtf32(std::u32string_view utf32);
 std::string fromCodePoint(char32_t scalar);
+// Decodes the scalar at byte `offset` (before the text's end) and moves `offset` past it; an ill-formed
+// sequence (its maximal subpart) reads as U+FFFD, as in decodeUtf8Lossy.
+char32_t nextScalar(std::string_view text, std::size_t& offset);
 
 // --- Trimming -------------------------------------------------------------------------------------------
 
@@ -53,6 +57,14 @@ std::size_t characterIndexAtByteOffset(std::string_view text, std::size_t byteOf
 std::string prefixCharacters(std::string_view text, std::size_t count);
 std::string dropCharacters(std::string_view text, std::size_t count);
 
+// Whether a scalar is a character of its own wherever it stands: no neighbour joins it and it joins none
+// (it is no combining or spacing mark, joiner, variation selector, skin tone, prepended mark, Hangul jamo
+// or syllable, regional indicator). Only CR LF makes one character of two such scalars.
+bool standsAlone(char32_t scalar);
+// Whether a text is one character that stays one between any scalars that stand alone: a scalar that
+// stands alone, then only marks that extend it (no joiner).
+bool isCharacterStandingAlone(std::string_view text);
+
 // Character classes, applied to one character (its first scalar where the rule says so).
 bool isLetter(std::string_view character);     // first scalar Alphabetic
 bool isNumber(std::string_view character);     // first scalar has a numeric type
@@ -80,6 +92,9 @@ std::string lowercased(std::string_view text);
 // The same into `out`, reusing its storage.
 void lowercased(std::string_view text, std::string& out);
 std::string uppercased(std::string_view text);
+// What lowercased() makes of one scalar in any text (U+0130 becomes two scalars): none for U+03A3, which
+// it maps by its place in the word, and for a non-scalar value.
+std::optional<std::string> lowercasedScalar(char32_t scalar);
 // Every word (a run of characters between whitespace) with its first cased letter in title case and the
 // rest of it lower-cased, both in the given locale (ICU locale id): "HTML export" is "Html Export", "2fast"
 // is "2Fast", and with "tr" "istanbul" is "İstanbul". Whitespace stays as it is. An unknown locale id

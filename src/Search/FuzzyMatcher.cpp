@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <functional>
 #include <unordered_map>
 
@@ -65,7 +66,7 @@ std::uint8_t traitsOf(std::string_view character) {
 
 // The first rule that applies: the text's start, after a separator, a lower-to-upper case change, a change
 // between letters and digits.
-std::uint8_t bonusAfter(std::uint8_t previous, std::uint8_t current) {
+constexpr std::uint8_t bonusAfter(std::uint8_t previous, std::uint8_t current) {
     if ((previous & separator) != 0) {
         return 10;
     }
@@ -78,6 +79,17 @@ std::uint8_t bonusAfter(std::uint8_t previous, std::uint8_t current) {
     }
     return 0;
 }
+
+// Every pair of trait sets (five bits each), looked up once per character of every text prepared.
+constexpr std::array<std::array<std::uint8_t, 32>, 32> bonusTable = [] {
+    std::array<std::array<std::uint8_t, 32>, 32> table{};
+    for (std::uint8_t previous = 0; previous < 32; ++previous) {
+        for (std::uint8_t current = 0; current < 32; ++current) {
+            table[previous][current] = bonusAfter(previous, current);
+        }
+    }
+    return table;
+}();
 
 // ASCII without CR LF: every byte is one character, lowercasing maps bytes to bytes and every character is
 // its own composition.
@@ -145,6 +157,42 @@ const CharacterInfo& characterInfo(std::string_view character) {
     info.scalar = info.isSingleScalar ? static_cast<std::uint32_t>(scalars[0]) : 0;
     info.traits = traitsOf(character);
     return known.emplace(std::string(character), std::move(info)).first->second;
+}
+
+// What the one-pass preparing needs of a scalar beyond ASCII. It is `simple` when the scalar stands alone
+// and lowercases to one character that stands alone: then it is one character of the text and one of its
+// lowercased form, and needs no break iterator. The lowercase is the scalar `key` where it composes to one,
+// else `key` is `clusterKey` and the lowercase is `composed`.
+struct ScalarInfo {
+    char32_t scalar = 0; // 0, which is ASCII and never looked up, marks an empty slot
+    bool simple = false;
+    std::uint32_t key = 0;
+    std::string composed;
+    std::uint8_t traits = 0;
+};
+
+const ScalarInfo& scalarInfo(char32_t scalar) {
+    // Direct-mapped and per thread: the few scalars beyond ASCII of a catalogue recur text after text.
+    thread_local std::array<ScalarInfo, 1024> known{};
+    ScalarInfo& slot = known[(scalar ^ (scalar >> 10)) & 1023u];
+    if (slot.scalar == scalar) {
+        return slot;
+    }
+    ScalarInfo info;
+    info.scalar = scalar;
+    const auto lower = Text::lowercasedScalar(scalar);
+    if (lower && Text::standsAlone(scalar) && Text::isCharacterStandingAlone(*lower)) {
+        // (Each characterInfo() call may drop what the one before gave.)
+        info.traits = characterInfo(Text::fromCodePoint(scalar)).traits;
+        const CharacterInfo& lowered = characterInfo(*lower);
+        info.simple = true;
+        info.key = lowered.isSingleScalar ? lowered.scalar : clusterKey;
+        if (!lowered.isSingleScalar) {
+            info.composed = lowered.composed;
+        }
+    }
+    slot = std::move(info);
+    return slot;
 }
 
 std::uint32_t clusterIndex(const std::string& composed, std::vector<std::string>& clusters) {
@@ -364,30 +412,13 @@ std::uint8_t* layOut(PreparedText& out, std::size_t m) {
 
 } // namespace
 
-void prepare(std::string_view candidate, PreparedText& out) {
+void prepareByCharacters(std::string_view candidate, PreparedText& out) {
     out.clusters.clear();
     out.presence = 0;
     if (candidate.empty()) {
         layOut(out, 0);
         return;
     }
-    if (isPlainAscii(candidate)) {
-        const std::size_t m = candidate.size();
-        std::uint8_t* bonuses = layOut(out, m);
-        std::uint32_t* keys = out.cells.data();
-        std::uint8_t previous = 0;
-        for (std::size_t j = 0; j < m; ++j) {
-            const auto c = static_cast<std::uint8_t>(candidate[j]);
-            const std::uint32_t key = asciiLower(c);
-            keys[j] = key;
-            out.presence |= presenceBit(key);
-            const std::uint8_t traits = asciiTraits[c];
-            bonuses[j] = j == 0 ? 12 : bonusAfter(previous, traits);
-            previous = traits;
-        }
-        return;
-    }
-
     // Ill-formed bytes read as U+FFFD, as every Text function reads them.
     std::string decoded;
     if (!Text::isValidUtf8(candidate)) {
@@ -426,8 +457,75 @@ void prepare(std::string_view candidate, PreparedText& out) {
     for (std::size_t j = 0; j < originalCharacters.size() && j < m; ++j) {
         const auto& range = originalCharacters[j];
         const std::uint8_t traits = traitsOfCharacter(candidate.substr(range.offset, range.length));
-        bonuses[j] = j == 0 ? 12 : bonusAfter(previous, traits);
+        bonuses[j] = j == 0 ? 12 : bonusTable[previous][traits];
         previous = traits;
+    }
+}
+
+namespace {
+
+// Prepares, in one pass over the bytes, a text each of whose scalars is simple (most text: ASCII, accented
+// letters, Greek, Cyrillic, CJK, arrows, symbols, ill-formed bytes as U+FFFD), giving what the full
+// preparing gives. False, with `out` unspecified, for any other text: one that holds CR LF or a scalar that
+// is not simple.
+bool prepareByScalars(std::string_view candidate, PreparedText& out) {
+    const std::size_t size = candidate.size();
+    // Room for a key and a bonus per byte; the bonuses move down behind the keys when scalars took more
+    // than a byte.
+    out.cells.resize(size + (size + 3) / 4);
+    std::uint32_t* keys = out.cells.data();
+    auto* bonuses = reinterpret_cast<std::uint8_t*>(keys + size);
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(candidate.data());
+    std::uint64_t presence = 0;
+    std::uint8_t previous = 0;
+    std::size_t m = 0;
+    for (std::size_t i = 0; i < size; ++m) {
+        const std::uint8_t c = bytes[i];
+        std::uint32_t key = 0;
+        std::uint8_t traits = 0;
+        if (c < 0x80) {
+            if (c == '\n' && i > 0 && bytes[i - 1] == '\r') {
+                return false;
+            }
+            key = asciiLower(c);
+            traits = asciiTraits[c];
+            ++i;
+        } else {
+            const ScalarInfo& info = scalarInfo(Text::nextScalar(candidate, i));
+            if (!info.simple) {
+                return false;
+            }
+            key = info.key == clusterKey ? clusterIndex(info.composed, out.clusters) : info.key;
+            traits = info.traits;
+        }
+        keys[m] = key;
+        if (key < clusterKey) {
+            presence |= presenceBit(key);
+        }
+        bonuses[m] = bonusTable[previous][traits];
+        previous = traits;
+    }
+    if (m > 0) {
+        bonuses[0] = 12;
+    }
+    if (m < size) {
+        std::memmove(keys + m, bonuses, m);
+        out.cells.resize(m + (m + 3) / 4);
+    }
+    // The unused bytes of the last bonus cell are 0, as in every prepared text.
+    auto* packed = reinterpret_cast<std::uint8_t*>(out.cells.data() + m);
+    std::fill(packed + m, reinterpret_cast<std::uint8_t*>(out.cells.data() + out.cells.size()), 0);
+    out.length = m;
+    out.presence = presence;
+    return true;
+}
+
+} // namespace
+
+void prepare(std::string_view candidate, PreparedText& out) {
+    out.clusters.clear();
+    if (!prepareByScalars(candidate, out)) {
+        prepareByCharacters(candidate, out);
     }
 }
 

@@ -77,6 +77,9 @@ PreparedQuery prepareQuery(std::string_view text);
 // Prepares a text, reusing the storage of `out`.
 void prepare(std::string_view candidate, PreparedText& out);
 PreparedText prepared(std::string_view candidate);
+// The same by the text's characters and their Unicode data alone, without prepare()'s one-pass shortcut for
+// common texts: the form that shortcut must give.
+void prepareByCharacters(std::string_view candidate, PreparedText& out);
 
 // The score of the best match, its positions in `positions` (resized to the query's length); none when the
 // query is not a subsequence. Gives exactly what match() gives for the same query and text.

@@ -10,9 +10,11 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <random>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace velto {
@@ -240,6 +242,31 @@ TEST(TextCharacters, WalksAndLowercasingAgreeWithICUOnEveryKindOfText) {
             ASSERT_EQ(Text::lowercased(text), icuLowercased(text))
                 << "from U+" << std::hex << static_cast<int>((*scalars)[start]);
         }
+    }
+}
+
+TEST(TextCharacters, ScalarsThatStandAlone) {
+    for (const char32_t scalar : {U'a', U'\r', char32_t{0xE9}, char32_t{0x2FF}, char32_t{0x25B8},
+                                  char32_t{0x65E5}, char32_t{0x1F600}, char32_t{0x200B}, char32_t{0xFFFD}}) {
+        EXPECT_TRUE(Text::standsAlone(scalar)) << static_cast<std::uint32_t>(scalar);
+    }
+    // A combining and a spacing mark, the joiner, a variation selector, a skin tone, a prepended mark,
+    // Hangul, a regional indicator, and values that are no scalars.
+    for (const char32_t scalar : {char32_t{0x301}, char32_t{0x93F}, char32_t{0x200D}, char32_t{0xFE0F},
+                                  char32_t{0x1F3FD}, char32_t{0x600}, char32_t{0x1100}, char32_t{0xAC00},
+                                  char32_t{0x1F1E9}, char32_t{0xD800}, char32_t{0x110000}}) {
+        EXPECT_FALSE(Text::standsAlone(scalar)) << static_cast<std::uint32_t>(scalar);
+    }
+}
+
+TEST(TextCharacters, CharactersThatStandAlone) {
+    for (const char* text :
+         {"a", "i\u0307", "e\u0301\u0302", "\u0915\u093F", "\U0001F44D\U0001F3FD", "\u25B8"}) {
+        EXPECT_TRUE(Text::isCharacterStandingAlone(text)) << text;
+    }
+    // Nothing, two characters, a mark alone, a joiner, Hangul jamo, a flag.
+    for (const char* text : {"", "ab", "\u0301", "a\u200D", "\u1100\u1161", "\U0001F1E9\U0001F1EA"}) {
+        EXPECT_FALSE(Text::isCharacterStandingAlone(text)) << text;
     }
 }
 
@@ -489,6 +516,25 @@ TEST(TextCase, RootLocaleMappings) {
         EXPECT_EQ(Text::lowercased(c.text), c.lower) << c.text;
         EXPECT_EQ(Text::uppercased(c.text), c.upper) << c.text;
         EXPECT_EQ(Text::caseFolded(c.text), c.folded) << c.text;
+    }
+}
+
+TEST(TextCase, LowercaseOfOneScalarWhereNoNeighbourChangesIt) {
+    const std::vector<std::pair<char32_t, std::optional<std::string>>> cases = {
+        {U'A', "a"},
+        {U'7', "7"},
+        {0xC9, "\u00E9"},
+        {0x212A, "k"},         // the Kelvin sign
+        {0x2126, "\u03C9"},    // the Ohm sign
+        {0x1E9E, "\u00DF"},    // capital sharp s
+        {0x1C5, "\u01C6"},     // a title-case digraph
+        {0x130, "i\u0307"},    // İ: two scalars
+        {0x3A3, std::nullopt}, // Σ lowercases by its place in the word
+        {0xD800, std::nullopt},
+        {0x110000, std::nullopt},
+    };
+    for (const auto& [scalar, lower] : cases) {
+        EXPECT_EQ(Text::lowercasedScalar(scalar), lower) << static_cast<std::uint32_t>(scalar);
     }
 }
 

@@ -183,6 +183,64 @@ TEST(FuzzyMatcher, PreparedFormsGiveWhatMatchGives) {
                                               FuzzyMatcher::prepareQuery(std::string("abc"))));
 }
 
+// Texts where a shortcut past the break iterator and the full case mapping could go wrong, each also inside
+// other text, prepared one after another into one reused form, against the preparing by characters.
+TEST(FuzzyMatcher, PreparingInOnePassGivesThePreparingByCharacters) {
+    const std::vector<std::string> texts = {
+        "",
+        "a",
+        "System Settings",
+        "HTMLExport2 x86_64",
+        "x\r\ny", // CR LF is one character
+        "\r\n",
+        "a\rb\nc\n\r",
+        "Caf\u00E9 Finder",
+        "Cafe\u0301 Finder",      // a combining mark
+        "\u2764\uFE0F Red Heart", // a variation selector
+        "\u2615\uFE0E",
+        "\U0001F469\u200D\U0001F4BB Coder", // a ZWJ sequence
+        "\U0001F44D\U0001F3FD",             // a skin tone
+        "\U0001F3FD",
+        "\U0001F1E9\U0001F1EA Flag",       // regional indicators
+        "\uD55C\uAD6D\uC5B4 \uC785\uB825", // Hangul syllables
+        "\u1100\u1161",
+        "\u0130stanbul Saat", // lowercases to two scalars
+        "I\u0307",
+        "\u03A3\u0391\u03A3 \u039F\u0394\u039F\u03A3", // final sigma
+        "\u212Aelvin \u212Bngstr\u00F6m \u2126hm",     // lowercase to letters of other blocks or to ASCII
+        "\u2ADC fork",                                 // composes to two scalars
+        "Stra\u00DFe \u1E9E",
+        "\u01C4\u01C5\u01C6 \u2160\u216B \u2460 \u00BD \u0661", // title case, numbers
+        "\u0928\u092E\u0938\u094D\u0924\u0947",                 // spacing marks and a virama
+        "\u0E01\u0E33",
+        "\u0600\u0661", // a prepended mark
+        "a\u200Bb\u200Dc\u00ADd\uFEFFe\u0085f",
+        "\u65E5\u672C\u8A9E\u5165\u529B",
+        "Archive \u25B8 Format \u25B8 Rename\u2026",
+        "\u00D1and\u00FA \u00C9COLE \u0141\u00F3d\u017A",
+        "\xFF\xFE", // ill-formed bytes read as U+FFFD
+        "ab\xE2\x96",
+        "\xC0\x80",
+        "\xED\xA0\x80 surrogate",
+        "\xF4\x90\x80\x80",
+        "\x80lone",
+        "\xEF\xBF\xBD",
+        "Q\xCC", // a mark's first byte alone
+    };
+    FuzzyMatcher::PreparedText reused;
+    for (const auto& text : texts) {
+        for (const std::string& inContext : {text, "Go " + text + "Tab", text + text}) {
+            FuzzyMatcher::PreparedText expected;
+            FuzzyMatcher::prepareByCharacters(inContext, expected);
+            FuzzyMatcher::prepare(inContext, reused);
+            EXPECT_EQ(reused.length, expected.length) << inContext;
+            EXPECT_EQ(reused.cells, expected.cells) << inContext;
+            EXPECT_EQ(reused.clusters, expected.clusters) << inContext;
+            EXPECT_EQ(reused.presence, expected.presence) << inContext;
+        }
+    }
+}
+
 // --- Against the plain algorithm ------------------------------------------------------------------------
 
 // Characters of every kind the rules tell apart: cases, digits, separators, characters of several scalars,
