@@ -111,7 +111,7 @@ RunningState runningState() {
         }
     }
     state.ownProcess = workspace.currentProcessIdentifier();
-    state.locale = platform().locale().current().localeIdentifier;
+    state.locale = platform().locale().localeIdentifier();
     return state;
 }
 

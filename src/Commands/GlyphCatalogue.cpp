@@ -317,7 +317,7 @@ const std::vector<LaunchItem>& items() {
     // A few thousand code points and a font test per region: built once per locale, then kept.
     static std::mutex mutex;
     static std::map<std::string, std::vector<LaunchItem>> catalogues;
-    const std::string locale = platform().locale().current().localeIdentifier;
+    const std::string locale = platform().locale().localeIdentifier();
     std::lock_guard lock(mutex);
     auto it = catalogues.find(locale);
     if (it == catalogues.end()) {

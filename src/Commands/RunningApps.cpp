@@ -21,7 +21,7 @@ std::vector<RunningApp> running() {
             apps.push_back(app);
         }
     }
-    const std::string locale = platform().locale().current().localeIdentifier;
+    const std::string locale = platform().locale().localeIdentifier();
     std::stable_sort(apps.begin(), apps.end(), [&](const RunningApp& a, const RunningApp& b) {
         return Text::localizedCaseInsensitiveLess(a->localizedName, b->localizedName, locale);
     });

@@ -178,7 +178,7 @@ AppIndexer::ScanResult merge(Candidates& found, std::vector<Read>& reads, AppInd
     for (auto& [key, discovered] : byKey) {
         result.applications.push_back(std::move(discovered));
     }
-    auto locale = platform().locale().current().localeIdentifier;
+    auto locale = platform().locale().localeIdentifier();
     std::stable_sort(result.applications.begin(), result.applications.end(),
                      [&locale](const AppIndexer::Discovered& a, const AppIndexer::Discovered& b) {
                          return Text::localizedCaseInsensitiveLess(a.name, b.name, locale);

@@ -27,7 +27,7 @@ void ScriptsIndex::performScan(ScanSerializer::Done done) {
     auto& p = platform();
     postTaskAndReply(
         p.runner(RunnerKind::userInitiated), p.executor(),
-        [folder = directory(), locale = p.locale().current().localeIdentifier] {
+        [folder = directory(), locale = p.locale().localeIdentifier()] {
             return scanSynchronously(folder, locale);
         },
         [weak = weakFactory_.getWeakPtr(), done = std::move(done)](ScanResult result) {

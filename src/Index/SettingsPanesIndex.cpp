@@ -115,7 +115,7 @@ SettingsPanesIndex::ScanResult SettingsPanesIndex::scanSynchronously(const std::
         }
         result.panes.push_back({name(nullptr, *info, path, *identifier), *identifier, path});
     }
-    auto locale = p.locale().current().localeIdentifier;
+    auto locale = p.locale().localeIdentifier();
     std::stable_sort(result.panes.begin(), result.panes.end(), [&locale](const Pane& a, const Pane& b) {
         return Text::localizedCaseInsensitiveLess(a.name, b.name, locale);
     });

@@ -145,7 +145,7 @@ std::string ScriptCommand::derivedName(std::string_view fileName) {
     std::replace(base.begin(), base.end(), '_', ' ');
     // Capitalised as the user's language does it: a Turkish user's "istanbul" becomes "İstanbul". A header
     // read where no platform runs (a tool of its own) gets the root locale's rules.
-    const std::string locale = hasPlatform() ? platform().locale().current().localeIdentifier : std::string();
+    const std::string locale = hasPlatform() ? platform().locale().localeIdentifier() : std::string();
     return Text::capitalized(Text::trimSpaces(base), locale);
 }
 

@@ -19,6 +19,9 @@ class LocaleService {
 public:
     virtual ~LocaleService() = default;
     virtual UserLocale current() const = 0;
+    // The locale alone, for what needs nothing else (sorting and comparing text): a backend may answer it
+    // without reading the calendar and the time zone.
+    virtual std::string localeIdentifier() const { return current().localeIdentifier; }
 };
 
 } // namespace velto

@@ -383,7 +383,7 @@ public:
 private:
     const std::string& locale() {
         if (!locale_) {
-            locale_ = hasPlatform() ? platform().locale().current().localeIdentifier : std::string();
+            locale_ = hasPlatform() ? platform().locale().localeIdentifier() : std::string();
         }
         return *locale_;
     }

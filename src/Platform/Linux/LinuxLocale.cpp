@@ -73,12 +73,17 @@ std::string LinuxLocale::timeZoneIdentifier() const {
     return "UTC";
 }
 
+std::string LinuxLocale::localeIdentifier() const {
+    if (const char* name = icu::Locale::getDefault().getName(); name && *name) {
+        return name;
+    }
+    return UserLocale{}.localeIdentifier;
+}
+
 UserLocale LinuxLocale::current() const {
     UserLocale locale;
     const icu::Locale& icuLocale = icu::Locale::getDefault();
-    if (const char* name = icuLocale.getName(); name && *name) {
-        locale.localeIdentifier = name;
-    }
+    locale.localeIdentifier = localeIdentifier();
     UErrorCode status = U_ZERO_ERROR;
     std::unique_ptr<icu::Calendar> calendar(icu::Calendar::createInstance(icuLocale, status));
     if (U_SUCCESS(status) && calendar) {

@@ -17,6 +17,7 @@ public:
         : localtimePath_(std::move(localtimePath)), timezonePath_(std::move(timezonePath)) {}
 
     UserLocale current() const override;
+    std::string localeIdentifier() const override;
     std::string timeZoneIdentifier() const;
 
 private:

@@ -12,6 +12,8 @@
 
 #include <filesystem>
 
+#include <unicode/locid.h>
+
 namespace velto {
 namespace {
 
@@ -57,6 +59,21 @@ TEST(LinuxLoginItems, TheExecutablePathCannotBecomeAnotherCommand) {
     LinuxLoginItems items(folder / "autostart", "/x/line\nbreak");
     EXPECT_TRUE(items.registerItem().has_value());
     EXPECT_EQ(items.status(), LoginItemStatus::notRegistered);
+}
+
+// The locale alone is read without the calendar and the zone, and is the one the whole answer holds.
+TEST(LinuxLocale, TheLocaleAloneIsTheOneOfTheWholeAnswer) {
+    const icu::Locale before = icu::Locale::getDefault();
+    LinuxLocale locale;
+    for (const char* name : {"de_DE", "ja_JP@calendar=japanese", "en_US_POSIX"}) {
+        UErrorCode status = U_ZERO_ERROR;
+        icu::Locale::setDefault(icu::Locale(name), status);
+        ASSERT_TRUE(U_SUCCESS(status));
+        EXPECT_EQ(locale.localeIdentifier(), name);
+        EXPECT_EQ(locale.current().localeIdentifier, name);
+    }
+    UErrorCode status = U_ZERO_ERROR;
+    icu::Locale::setDefault(before, status);
 }
 
 TEST(LinuxLocale, TimeZoneFromTheEnvironmentThenTheSystemLink) {
