@@ -5,14 +5,13 @@
 // saved under the build folder show the overlay and the window as they look on a desktop.
 
 #include "ChildLifetime.hpp"
+#include "E2E/Screenshots.hpp"
+#include "E2E/VeltoTestApplication.hpp"
 #include "E2E/X11Observer.hpp"
 #include "UI/PermissionsWindow.hpp"
 #include "UI/VeltoApp.hpp"
 
 #include <QApplication>
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
 #include <QProcess>
 #include <QWidget>
 
@@ -25,6 +24,7 @@ namespace velto {
 namespace {
 
 using e2e::Observer;
+using e2e::saveScreen;
 using e2e::spinUntil;
 
 void setCardinal(Observer& observer, xcb_window_t window, xcb_atom_t property, std::uint32_t value) {
@@ -117,14 +117,6 @@ std::optional<xcb_window_t> viewableWindowOfSize(Observer& observer, int width, 
     return std::nullopt;
 }
 
-void screenshot(const char* name) {
-    QDir().mkpath(VELTO_SCREENSHOTS);
-    const QString shot = QStringLiteral(VELTO_SCREENSHOTS "/") + QString::fromLatin1(name);
-    QFile::remove(shot);
-    EXPECT_EQ(QProcess::execute("import", {"-window", "root", shot}), 0);
-    EXPECT_GT(QFileInfo(shot).size(), 0) << name;
-}
-
 struct Helper {
     QProcess process;
     explicit Helper(const QString& program, const QStringList& arguments = {}) {
@@ -142,12 +134,8 @@ struct Helper {
 };
 
 TEST(CommandTabSwitcherE2ETest, TheOverlayStepsAndReleasingActivatesTheChosenWindow) {
-    int argc = 1;
-    char name[] = "velto";
-    char* argv[] = {name, nullptr};
-    QApplication app(argc, argv);
-    QApplication::setApplicationName("Velto");
-    QApplication::setQuitOnLastWindowClosed(false);
+    e2e::VeltoTestApplication testApplication;
+    QApplication& app = testApplication.application();
 
     Observer observer;
     ASSERT_TRUE(observer.ok());
@@ -217,7 +205,7 @@ TEST(CommandTabSwitcherE2ETest, TheOverlayStepsAndReleasingActivatesTheChosenWin
         // The overlay never takes the keyboard from the application the user is in.
         EXPECT_EQ(activeWindow(observer), gammaWindow);
         spinUntil([] { return false; }, 700);
-        screenshot("command-tab-overlay.png");
+        saveScreen("command-tab-overlay.png");
 
         // Releasing Super: Alpha comes forward and the overlay goes.
         ASSERT_TRUE(keys({"keyup", "super"}));
@@ -243,7 +231,7 @@ TEST(CommandTabSwitcherE2ETest, TheOverlayStepsAndReleasingActivatesTheChosenWin
         ASSERT_TRUE(spinUntil([&] { return window->isVisible() && window->isActiveWindow(); }, 5000));
         EXPECT_EQ(window->width(), 500);
         spinUntil([] { return false; }, 700);
-        screenshot("setup-window.png");
+        saveScreen("setup-window.png");
         window->close();
         spinUntil([] { return false; }, 200);
         EXPECT_EQ(PermissionsWindow::window(), nullptr);

@@ -5,14 +5,12 @@
 // runs a switch until Super goes up.
 
 #include "E2E/Compositor.hpp"
+#include "E2E/Screenshots.hpp"
 #include "E2E/VeltoTestApplication.hpp"
 #include "E2E/X11Observer.hpp"
 #include "UI/VeltoApp.hpp"
 
 #include <QApplication>
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
 #include <QProcess>
 
 #include <xcb/xcb.h>
@@ -127,14 +125,6 @@ private:
     xcb_window_t root_;
 };
 
-void screenshot(const QString& name) {
-    QDir().mkpath(VELTO_SCREENSHOTS);
-    const QString shot = QStringLiteral(VELTO_SCREENSHOTS "/") + name;
-    QFile::remove(shot);
-    EXPECT_EQ(QProcess::execute("import", {"-window", "root", shot}), 0);
-    EXPECT_GT(QFileInfo(shot).size(), 0) << name.toStdString();
-}
-
 TEST(KeyListenerE2ETest, TheTriggerTheCombinationAndAGlyphPickWorkFromAnyWindow) {
     e2e::VeltoTestApplication testApplication;
     QApplication& app = testApplication.application();
@@ -172,7 +162,7 @@ TEST(KeyListenerE2ETest, TheTriggerTheCombinationAndAGlyphPickWorkFromAnyWindow)
         keyboard.tap(xRightSuper);
         ASSERT_TRUE(spin(panelShown, 5000)) << "a right Super tap did not show the launcher";
         spin([] { return false; }, 700);
-        screenshot("key-listener-trigger.png");
+        e2e::saveScreen("key-listener-trigger.png");
         keyboard.tap(xRightSuper);
         EXPECT_TRUE(spin([&] { return !panelShown(); }, 5000)) << "a second tap did not hide it";
         EXPECT_TRUE(spin([&] { return observer.focused() == editor.window(); }, 3000));
@@ -213,7 +203,7 @@ TEST(KeyListenerE2ETest, TheTriggerTheCombinationAndAGlyphPickWorkFromAnyWindow)
             5000))
             << "no thumbs-up row for " << velto.controller().query().get();
         spin([] { return false; }, 700);
-        screenshot("key-listener-glyphs.png");
+        e2e::saveScreen("key-listener-glyphs.png");
         editor.presses.clear();
         ASSERT_EQ(QProcess::execute("xdotool", {"key", "Return"}), 0);
         EXPECT_TRUE(spin([&] { return editor.pasted == "👍"; }, 5000)) << "pasted \"" << editor.pasted << "\"";

@@ -4,6 +4,7 @@
 // under the build folder shows the translucent, rounded surface as it looks on a desktop.
 
 #include "E2E/Compositor.hpp"
+#include "E2E/Screenshots.hpp"
 #include "E2E/VeltoTestApplication.hpp"
 #include "E2E/X11Observer.hpp"
 #include "Support/ScriptFailureLog.hpp"
@@ -95,11 +96,7 @@ TEST(LauncherPanelE2ETest, TheLauncherStandsAboveOthersAtItsPlacementAndGivesThe
 
         // Let the compositor draw the panel before the picture is taken.
         spinUntil([] { return false; }, 700);
-        QDir().mkpath(VELTO_SCREENSHOTS);
-        QString shot = QStringLiteral(VELTO_SCREENSHOTS "/launcher-panel.png");
-        QFile::remove(shot);
-        EXPECT_EQ(QProcess::execute("import", {"-window", "root", shot}), 0);
-        EXPECT_GT(QFileInfo(shot).size(), 0);
+        e2e::saveScreen("launcher-panel.png");
 
         // Typed into the shown panel as a keyboard would, the query lists rows and the panel grows to them.
         ASSERT_EQ(QProcess::execute("xdotool", {"type", "--delay", "40", "marker pro"}), 0);
@@ -120,17 +117,13 @@ TEST(LauncherPanelE2ETest, TheLauncherStandsAboveOthersAtItsPlacementAndGivesThe
             3000))
             << "the panel did not grow to its rows";
         spinUntil([] { return false; }, 700);
-        QString results = QStringLiteral(VELTO_SCREENSHOTS "/launcher-results.png");
-        QFile::remove(results);
-        EXPECT_EQ(QProcess::execute("import", {"-window", "root", results}), 0);
+        e2e::saveScreen("launcher-results.png");
 
         // A script failure shows its banner above the rows.
         ScriptFailureLog::shared().record("Backup Photos", "backup-photos.sh", 2,
                                           "rsync: connection unexpectedly closed (0 bytes received so far)");
         spinUntil([] { return false; }, 700);
-        QString failure = QStringLiteral(VELTO_SCREENSHOTS "/launcher-failure.png");
-        QFile::remove(failure);
-        EXPECT_EQ(QProcess::execute("import", {"-window", "root", failure}), 0);
+        e2e::saveScreen("launcher-failure.png");
         ScriptFailureLog::shared().setFailures({});
 
         // Return runs the first row: the test application starts and leaves its marker.

@@ -5,7 +5,9 @@
 // drawn here are saved under the build folder.
 
 #include "ChildLifetime.hpp"
+#include "E2E/Screenshots.hpp"
 #include "E2E/SpinUntil.hpp"
+#include "E2E/VeltoTestApplication.hpp"
 #include "UI/AppScenes.hpp"
 #include "UI/MenuBarItem.hpp"
 #include "UI/Settings/AliasesPane.hpp"
@@ -44,6 +46,8 @@
 namespace velto {
 namespace {
 
+using e2e::saveScreen;
+using e2e::screenshotPath;
 using e2e::spinUntil;
 
 void settle(int milliseconds = 400) {
@@ -67,18 +71,6 @@ void press(const QString& keys) {
     ASSERT_EQ(QProcess::execute("xdotool", {"key", "--delay", "60", keys}), 0);
 }
 
-QString screenshotPath(const char* name) {
-    QDir().mkpath(VELTO_SCREENSHOTS);
-    return QStringLiteral(VELTO_SCREENSHOTS "/") + name;
-}
-
-void saveScreen(const char* name) {
-    const QString path = screenshotPath(name);
-    QFile::remove(path);
-    EXPECT_EQ(QProcess::execute("import", {"-window", "root", path}), 0);
-    EXPECT_GT(QFileInfo(path).size(), 0) << name;
-}
-
 void saveWindow(QWidget* window, const char* name) {
     const QString path = screenshotPath(name);
     QFile::remove(path);
@@ -87,12 +79,8 @@ void saveWindow(QWidget* window, const char* name) {
 }
 
 TEST(SettingsWindowE2ETest, TheMenuOpensTheSettingsWhosePanesDriveTheLauncher) {
-    int argc = 1;
-    char name[] = "velto";
-    char* argv[] = {name, nullptr};
-    QApplication app(argc, argv);
-    QApplication::setApplicationName("Velto");
-    QApplication::setQuitOnLastWindowClosed(false);
+    e2e::VeltoTestApplication testApplication;
+    QApplication& app = testApplication.application();
 
     // The tray on the top edge, as a panel would hold it.
     QProcess tray;
