@@ -244,7 +244,7 @@ struct Scored {
 };
 
 // The summary is the entry's own: it says, without reading the entry's texts, whether the needle may match
-// them and whether a folded keyword may be as long as the needle.
+// them and whether it may be a keyword typed out in full (needleBit: the needle's `typedOutBit`).
 std::optional<Scored> score(const PreparedItem& entry, const ItemSummary& summary,
                             const PreparedQuery& needle, std::uint64_t needleBit, bool allowingCombined,
                             std::vector<int>& scratch) {
@@ -599,6 +599,12 @@ std::vector<SearchResult> rank(std::string_view query, const CatalogueView& cata
         const bool pruning = !needle.empty();
         Threshold threshold(cut);
         const LearnedUsage learned(usage, trimmed);
+        // Whether an item of this boost may still be among the rows, by its summary alone.
+        const auto withinReach = [&](const ItemSummary& summary, double boost) {
+            return !pruning || !threshold.full() ||
+                   bestPossibleScore(summary, needle, needleBit, allowingCombined) + boost + slack >=
+                       threshold.lowest();
+        };
         // mayBoost: false only where the item's boost is certainly 0.
         const auto consider = [&](const PreparedCatalogue::Part& part, std::size_t k, std::uint32_t index,
                                   bool mayBoost) {
@@ -607,12 +613,12 @@ std::vector<SearchResult> rank(std::string_view query, const CatalogueView& cata
             if (!mayBoost) {
                 boost = 0.0;
             }
+            // The boost is looked up ahead of matching only where the bound needs it.
             if (pruning && threshold.full()) {
                 if (!boost) {
                     boost = finiteOrZero(usage.boost(catalogue[index].id, trimmed));
                 }
-                const double bound = bestPossibleScore(summary, needle, needleBit, allowingCombined);
-                if (bound + *boost + slack < threshold.lowest()) {
+                if (!withinReach(summary, *boost)) {
                     return;
                 }
             }
@@ -649,9 +655,7 @@ std::vector<SearchResult> rank(std::string_view query, const CatalogueView& cata
                 const bool mayBoost = learned.mayBoost(summary.idHash);
                 if (mayBoost || !deferring) {
                     consider(*part, k, index, mayBoost);
-                } else if (!pruning || !threshold.full() ||
-                           bestPossibleScore(summary, needle, needleBit, allowingCombined) + slack >=
-                               threshold.lowest()) {
+                } else if (withinReach(summary, 0.0)) {
                     b.deferred.push_back(Deferred{part.get(), static_cast<std::uint32_t>(k), index});
                 }
             }
